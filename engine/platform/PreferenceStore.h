@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Key-value store on SQLite: every write is its own durable transaction.
+// A corrupt database file is moved aside (logged) and a fresh one is used.
+class PreferenceStore {
+public:
+    // Opens (or creates) the store file; Open("") keeps everything in memory.
+    static void Open(const std::string& path);
+    static void Close();
+    static PreferenceStore& Instance();  // opens <DataDir>/prefs.sqlite on first use
+
+    int GetInt(const std::string& key, int defaultValue = 0);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    ~PreferenceStore();
+
+private:
+    struct Impl;
+    explicit PreferenceStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

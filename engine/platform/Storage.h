@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Files of the game: the persistent data folder (--data-dir, else
+// $XDG_DATA_HOME/zorvic, else ~/.local/share/zorvic) and the read-only
+// text resources of the assets folder (--assets, else $ZORVIC_ASSETS,
+// else the build's asset folder).
+class Storage {
+public:
+    static void SetDataDir(const std::string& dir);
+    static void SetAssetsDir(const std::string& dir);
+    // Created on first use.
+    static const std::string& DataDir();
+    static const std::string& AssetsDir();
+    // A text resource by its name relative to the assets folder, with or
+    // without extension ("levels" finds "levels.json"; "Translations/fr"
+    // finds "Translations/fr.json"). None when absent.
+    static std::optional<std::string> ReadResourceText(const std::string& name);
+    // Resource names (relative, without extension) below a folder of the assets.
+    static std::vector<std::string> ListResources(const std::string& folder);
+    static std::optional<std::string> ReadFile(const std::string& path);
+    // Writes to a temporary file beside the target, then renames it over the
+    // target, so a failed write never leaves a torn file. False on failure.
+    static bool WriteFileAtomic(const std::string& path, const std::string& content);
+    static bool Exists(const std::string& path);
+};
+
+}  // namespace engine
