@@ -13,6 +13,7 @@ public:
     static void Close();
     static PreferenceStore& Instance();  // opens <DataDir>/prefs.sqlite on first use
 
+    // A key holding a value of the other kind reads as the default.
     int GetInt(const std::string& key, int defaultValue = 0);
     std::string GetString(const std::string& key, const std::string& defaultValue = "");
     void SetInt(const std::string& key, int value);

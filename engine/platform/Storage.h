@@ -11,6 +11,7 @@ namespace engine {
 // else the build's asset folder).
 class Storage {
 public:
+    // An empty folder name restores the default.
     static void SetDataDir(const std::string& dir);
     static void SetAssetsDir(const std::string& dir);
     // Created on first use.
@@ -18,9 +19,12 @@ public:
     static const std::string& AssetsDir();
     // A text resource by its name relative to the assets folder, with or
     // without extension ("levels" finds "levels.json"; "Translations/fr"
-    // finds "Translations/fr.json"). None when absent.
+    // finds "Translations/fr.json"). None when absent. Names that would
+    // leave the assets folder (absolute, or with "..") are refused.
     static std::optional<std::string> ReadResourceText(const std::string& name);
-    // Resource names (relative, without extension) below a folder of the assets.
+    // Resource names below a folder of the assets, relative to the assets
+    // folder and without extension ("Translations/fr"), so each one can be
+    // handed to ReadResourceText. Sorted; empty when the folder is absent.
     static std::vector<std::string> ListResources(const std::string& folder);
     static std::optional<std::string> ReadFile(const std::string& path);
     // Writes to a temporary file beside the target, then renames it over the

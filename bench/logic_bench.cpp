@@ -1,0 +1,152 @@
+// Cost of the pure game rules: cutting and judging a list, laying out a
+// grid, reading and querying a large catalogue.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/content/LevelsBO.h"
+#include "game/gameplay/GridLayout.h"
+#include "game/gameplay/ListWordGamePlay.h"
+
+namespace {
+
+using zorvic::GridLayout;
+using zorvic::GridLayoutInput;
+using zorvic::LevelsBO;
+using zorvic::ListWordGamePlay;
+
+// Forty answers of one to three words, some with accents, some authored.
+std::vector<std::string> FortyAnswers() {
+    const std::vector<std::string> words = {"CHAT", "ORANGE", "\xC3\x89T\xC3\x89", "POMME", "PARAPLUIE",
+                                            "LE",   "BIBLIOTH\xC3\x88QUE", "ROUGE", "MONTAGNE", "AVION"};
+    std::vector<std::string> answers;
+    for (int i = 0; i < 40; ++i) {
+        const std::string& a = words[static_cast<size_t>(i) % words.size()];
+        const std::string& b = words[static_cast<size_t>(i * 7 + 3) % words.size()];
+        if (i % 5 == 0)
+            answers.push_back(a + " ," + b);
+        else if (i % 3 == 0)
+            answers.push_back(a + " " + b + " " + a);
+        else
+            answers.push_back(a + " " + b);
+    }
+    return answers;
+}
+
+void BM_CutFortyAnswers(benchmark::State& state) {
+    engine::Random::SetSeed(1);
+    const std::vector<std::string> answers = FortyAnswers();
+    for (auto _ : state) {
+        ListWordGamePlay game(answers);
+        benchmark::DoNotOptimize(game.GetCutWords());
+    }
+}
+BENCHMARK(BM_CutFortyAnswers);
+
+// Plays every answer of the list piece by piece, with one wrong tap each.
+void BM_JudgeFortyAnswers(benchmark::State& state) {
+    engine::Random::SetSeed(2);
+    const std::vector<std::string> answers = FortyAnswers();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListWordGamePlay game(answers);
+        const std::vector<std::vector<std::string>> cuts = game.CutWords();
+        state.ResumeTiming();
+        for (const std::vector<std::string>& pieces : cuts) {
+            benchmark::DoNotOptimize(game.AddCutWordsToAnswer("ZZ"));
+            for (const std::string& piece : pieces) {
+                benchmark::DoNotOptimize(game.GetRandomNextCutWord());
+                game.AddCutWordsToAnswer(piece);
+                if (game.CheckWordComplete()) {
+                    benchmark::DoNotOptimize(game.GetWord());
+                    game.ValidateWordComplete();
+                }
+            }
+        }
+    }
+}
+BENCHMARK(BM_JudgeFortyAnswers);
+
+void BM_GridLayoutSixtyTiles(benchmark::State& state) {
+    engine::Random::SetSeed(3);
+    GridLayoutInput input;
+    input.width = 1000;
+    input.height = 1100;
+    input.tileHeight = 120;
+    float total = 0;
+    for (int i = 0; i < 60; ++i) {
+        input.tileWidths.push_back(160.0f + static_cast<float>((i * 37) % 140));
+        total += input.tileWidths.back();
+    }
+    input.widthAverage = total / 60;
+    for (auto _ : state) benchmark::DoNotOptimize(GridLayout::Compute(input));
+}
+BENCHMARK(BM_GridLayoutSixtyTiles);
+
+std::string Numbered(std::string prefix, int number) {
+    prefix += std::to_string(number);
+    return prefix;
+}
+
+// 500 groups of 20 levels, each level with an "en" and a "fr" list of 8 answers.
+std::string TenThousandLevels() {
+    nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+    nlohmann::ordered_json lists = nlohmann::ordered_json::array();
+    for (int g = 0; g < 500; ++g) {
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (int l = 0; l < 20; ++l) {
+            const int index = g * 20 + l;
+            levels.push_back({{"index", index},
+                              {"fakeTileCount", 4},
+                              {"lists", {{"en", Numbered("en", index)}, {"fr", Numbered("fr", index)}}}});
+            for (const char* language : {"en", "fr"})
+                lists.push_back({{"id", Numbered(language, index)},
+                                 {"language", language},
+                                 {"title", Numbered("Liste ", index)},
+                                 {"titleShort", Numbered("L", index)},
+                                 {"answers", {"POMME", "POIRE", "ABRICOT", "BANANE", "CERISE", "FRAISE", "KIWI", "PRUNE"}}});
+        }
+        groups.push_back({{"id", Numbered("G", g)},
+                          {"name", {{"en", "Group"}, {"fr", "Groupe"}}},
+                          {"theme", {{"backgroundColor", "#fea100"}}},
+                          {"levels", levels}});
+    }
+    return nlohmann::ordered_json{{"levels", groups}, {"lists", lists}}.dump();
+}
+
+void BM_CatalogueParseTenThousandLevels(benchmark::State& state) {
+    const std::string text = TenThousandLevels();
+    for (auto _ : state) benchmark::DoNotOptimize(LevelsBO::Parse(text, nullptr));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_CatalogueParseTenThousandLevels)->Unit(benchmark::kMillisecond);
+
+// One round of what the game asks a catalogue: play position, list, group.
+void BM_CatalogueLookups(benchmark::State& state) {
+    const LevelsBO catalogue = *LevelsBO::Parse(TenThousandLevels(), nullptr);
+    int index = 0;
+    for (auto _ : state) {
+        index = (index + 7919) % 10000;
+        benchmark::DoNotOptimize(catalogue.GetListAndLevelFromIndexLevel(index, "fr"));
+        benchmark::DoNotOptimize(catalogue.GetGroupIndexFromLevelIndex(index));
+        benchmark::DoNotOptimize(catalogue.GetListFromIndexLevel(index, "pt"));
+    }
+}
+BENCHMARK(BM_CatalogueLookups);
+
+void BM_CatalogueInitialization(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    LevelsBO catalogue = *LevelsBO::Parse(TenThousandLevels(), nullptr);
+    for (auto _ : state) {
+        catalogue.Initialization("fr");
+        benchmark::DoNotOptimize(catalogue.GetLastGroupIndex("fr"));
+    }
+}
+BENCHMARK(BM_CatalogueInitialization);
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/Synthesizer.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// Converts decoded audio of any SDL format to mono S16 at our rate.
+bool ConvertToClipFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<int16_t>& out) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, AudioClip::kSampleRate) < 0)
+        return false;
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * cvt.len_mult);
+    std::memcpy(buffer.data(), data, length);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
+    size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+    out.resize(bytes / sizeof(int16_t));
+    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(int16_t));
+    return true;
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples)
+    : name_(std::move(name)), samples_(std::move(samples)) {}
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Synth(const SynthSpec& spec, std::string name) {
+    return std::make_shared<AudioClip>(std::move(name), Synthesizer::Render(spec));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+        Log::Warning("AudioClip cannot read " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    std::vector<int16_t> samples;
+    bool converted = ConvertToClipFormat(spec, data, length, samples);
+    SDL_FreeWAV(data);
+    if (!converted) {
+        Log::Warning("AudioClip cannot convert " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(path, std::move(samples));
+}
+
+std::vector<uint8_t> AudioClip::ToWav() const {
+    const uint32_t dataBytes = static_cast<uint32_t>(samples_.size() * sizeof(int16_t));
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    PutTag(out, "RIFF");
+    PutLe(out, 36 + dataBytes, 4);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);  // PCM
+    PutLe(out, 1, 2);  // mono
+    PutLe(out, kSampleRate, 4);
+    PutLe(out, kSampleRate * 2, 4);  // bytes per second
+    PutLe(out, 2, 2);                // bytes per frame
+    PutLe(out, 16, 2);               // bits per sample
+    PutTag(out, "data");
+    PutLe(out, dataBytes, 4);
+    for (int16_t s : samples_) PutLe(out, static_cast<uint16_t>(s), 2);
+    return out;
+}
+
+Mix_Chunk* AudioClip::Chunk() const {
+    if (!AudioMixer::IsOpen()) return nullptr;
+    // Built once per opening of the device, whose format may have changed.
+    if (chunkGeneration_ == AudioMixer::Generation()) return chunk_;
+    if (chunk_) Mix_FreeChunk(chunk_);
+    // The mixer converts a WAV to whatever the device plays.
+    std::vector<uint8_t> wav = ToWav();
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    chunkGeneration_ = AudioMixer::Generation();
+    if (!chunk_) Log::Warning("AudioClip " + name_ + " cannot be mixed: " + Mix_GetError());
+    return chunk_;
+}
+
+}  // namespace engine

@@ -1,0 +1,324 @@
+#include "engine/audio/SoundBank.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+using Tone = SynthSpec::Tone;
+using Wave = SynthSpec::Wave;
+
+// [SECTION] Building blocks
+
+// A struck note: quick attack, then it rings down over `length`.
+Tone Pluck(float start, float frequency, float length, float gain, Wave wave = Wave::Sine) {
+    Tone t;
+    t.start = start;
+    t.duration = length;
+    t.frequency = frequency;
+    t.wave = wave;
+    t.gain = gain;
+    t.envelope = {0.004f, length, 0.0f, 0.03f};
+    return t;
+}
+
+// A bell: a few partials, the higher ones dying sooner.
+void AddBell(SynthSpec& s, float start, float frequency, float length, float gain) {
+    s.tones.push_back(Pluck(start, frequency, length, gain));
+    s.tones.push_back(Pluck(start, frequency * 2.0f, length * 0.6f, gain * 0.35f));
+    s.tones.push_back(Pluck(start, frequency * 3.0f, length * 0.35f, gain * 0.15f));
+    s.tones.push_back(Pluck(start, frequency * 4.2f, length * 0.2f, gain * 0.06f));
+}
+
+// Hiss through a sweeping low-pass: air, paper, cards.
+Tone Noise(float start, float length, float cutoff, float cutoffEnd, float gain, uint32_t seed) {
+    Tone t;
+    t.start = start;
+    t.duration = length * 0.5f;
+    t.wave = Wave::Noise;
+    t.gain = gain;
+    t.cutoff = cutoff;
+    t.cutoffEnd = cutoffEnd;
+    t.seed = seed;
+    t.envelope = {length * 0.3f, 0.0f, 1.0f, length * 0.5f};
+    return t;
+}
+
+// A note held with a soft swell, for brass and pads.
+Tone Held(float start, float frequency, float length, float gain, Wave wave, float cutoff) {
+    Tone t = Pluck(start, frequency, length, gain, wave);
+    t.envelope = {0.03f, 0.2f, 0.7f, 0.12f};
+    t.cutoff = cutoff;
+    t.cutoffEnd = cutoff;
+    return t;
+}
+
+// [SECTION] Recipes
+
+SynthSpec Tap() {
+    SynthSpec s;
+    Tone a = Pluck(0, 1100, 0.05f, 0.45f);
+    a.frequencyEnd = 850;
+    s.tones = {a, Pluck(0, 550, 0.04f, 0.15f, Wave::Triangle)};
+    return s;
+}
+
+SynthSpec Click() {
+    SynthSpec s;
+    s.tones = {Noise(0, 0.015f, 6000, 3000, 0.3f, 7), Pluck(0, 2400, 0.02f, 0.25f)};
+    return s;
+}
+
+SynthSpec Tile() {
+    SynthSpec s;
+    s.tones = {Pluck(0, 620, 0.09f, 0.45f), Pluck(0, 1240, 0.04f, 0.15f), Pluck(0, 310, 0.06f, 0.12f, Wave::Triangle)};
+    return s;
+}
+
+SynthSpec TileReturn() {
+    SynthSpec s;
+    Tone t = Pluck(0, 740, 0.14f, 0.4f, Wave::Triangle);
+    t.frequencyEnd = 440;
+    t.envelope = {0.006f, 0.2f, 0.2f, 0.05f};
+    t.cutoff = 3000;
+    s.tones = {t};
+    return s;
+}
+
+SynthSpec CorrectTile() {
+    SynthSpec s;
+    AddBell(s, 0.0f, 1318.5f, 0.25f, 0.3f);
+    AddBell(s, 0.07f, 1568.0f, 0.3f, 0.3f);
+    return s;
+}
+
+SynthSpec CorrectAnswer() {
+    SynthSpec s;
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) AddBell(s, 0.08f * i, notes[i], i == 3 ? 0.7f : 0.45f, 0.25f);
+    return s;
+}
+
+SynthSpec Wrong() {
+    SynthSpec s;
+    for (float f : {196.0f, 207.65f}) {
+        Tone t = Held(0, f, 0.22f, 0.25f, Wave::Saw, 900);
+        t.frequencyEnd = f * 0.8f;
+        t.cutoffEnd = 450;
+        t.envelope = {0.01f, 0.3f, 0.6f, 0.08f};
+        s.tones.push_back(t);
+    }
+    return s;
+}
+
+SynthSpec Coin() {
+    SynthSpec s;
+    Tone low = Pluck(0, 987.77f, 0.07f, 0.25f, Wave::Square);
+    low.cutoff = 4000;
+    Tone high = Pluck(0.07f, 1318.5f, 0.35f, 0.25f, Wave::Square);
+    high.cutoff = 4000;
+    s.tones = {low, high};
+    return s;
+}
+
+SynthSpec Coins() {
+    SynthSpec s;
+    const float notes[] = {1318.5f, 1568.0f, 1760.0f, 2093.0f, 1975.5f, 2637.0f};
+    for (int i = 0; i < 6; ++i) AddBell(s, 0.055f * i, notes[i], 0.25f, 0.22f - 0.02f * i);
+    return s;
+}
+
+SynthSpec Pop() {
+    SynthSpec s;
+    Tone t = Pluck(0, 880, 0.07f, 0.5f);
+    t.frequencyEnd = 220;
+    s.tones = {t, Noise(0, 0.012f, 3000, 1500, 0.2f, 11)};
+    return s;
+}
+
+SynthSpec Whoosh() {
+    SynthSpec s;
+    s.tones = {Noise(0, 0.35f, 300, 3000, 0.6f, 3), Noise(0, 0.35f, 250, 900, 0.4f, 5)};
+    return s;
+}
+
+SynthSpec Win() {
+    SynthSpec s;
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f, 1318.5f};
+    for (int i = 0; i < 5; ++i) AddBell(s, 0.07f * i, notes[i], 0.4f, 0.2f);
+    for (float f : {1046.5f, 1318.5f, 1568.0f}) s.tones.push_back(Held(0.35f, f, 0.5f, 0.1f, Wave::Triangle, 3000));
+    return s;
+}
+
+SynthSpec Lose() {
+    SynthSpec s;
+    const float notes[] = {392.0f, 329.63f, 261.63f};
+    for (int i = 0; i < 3; ++i) {
+        Tone t = Held(0.2f * i, notes[i], i == 2 ? 0.4f : 0.16f, 0.3f, Wave::Triangle, 1500);
+        if (i == 2) {
+            t.frequencyEnd = 240;
+            t.vibratoRate = 5;
+            t.vibratoDepth = 0.3f;
+        }
+        s.tones.push_back(t);
+    }
+    return s;
+}
+
+SynthSpec Gift() {
+    SynthSpec s;
+    Tone rise = Held(0, 500, 0.22f, 0.25f, Wave::Sine, 0);
+    rise.frequencyEnd = 1500;
+    s.tones = {rise};
+    AddBell(s, 0.2f, 2093.0f, 0.35f, 0.2f);
+    AddBell(s, 0.27f, 3136.0f, 0.35f, 0.15f);
+    return s;
+}
+
+SynthSpec Unlock() {
+    SynthSpec s;
+    s.tones = {Noise(0, 0.015f, 6000, 4000, 0.3f, 13), Pluck(0, 1200, 0.03f, 0.2f)};
+    AddBell(s, 0.06f, 880.0f, 0.3f, 0.25f);
+    AddBell(s, 0.12f, 1318.5f, 0.4f, 0.25f);
+    return s;
+}
+
+SynthSpec CountdownTick() {
+    SynthSpec s;
+    s.tones = {Pluck(0, 1500, 0.03f, 0.4f), Pluck(0, 750, 0.05f, 0.2f)};
+    return s;
+}
+
+SynthSpec CountdownEnd() {
+    SynthSpec s;
+    for (float f : {783.99f, 1046.5f, 1318.5f}) AddBell(s, 0, f, 0.8f, 0.2f);
+    return s;
+}
+
+SynthSpec Swipe() {
+    SynthSpec s;
+    s.tones = {Noise(0, 0.16f, 1200, 5000, 0.5f, 17)};
+    return s;
+}
+
+SynthSpec Heart() {
+    SynthSpec s;
+    for (int i = 0; i < 2; ++i) {
+        Tone thump = Pluck(0.14f * i, 110, 0.1f, i == 0 ? 0.6f : 0.45f);
+        thump.frequencyEnd = 70;
+        s.tones.push_back(thump);
+    }
+    AddBell(s, 0.28f, 1396.9f, 0.4f, 0.2f);
+    return s;
+}
+
+SynthSpec Clue() {
+    SynthSpec s;
+    const float notes[] = {783.99f, 880.0f, 1046.5f, 1174.7f, 1318.5f};
+    for (int i = 0; i < 5; ++i) {
+        Tone t = Pluck(0.04f * i, notes[i], 0.12f, 0.25f);
+        t.vibratoRate = 7;
+        t.vibratoDepth = 0.1f;
+        s.tones.push_back(t);
+    }
+    AddBell(s, 0.2f, 1568.0f, 0.45f, 0.22f);
+    return s;
+}
+
+SynthSpec Trash() {
+    SynthSpec s;
+    for (int i = 0; i < 3; ++i)
+        s.tones.push_back(Noise(0.055f * i, 0.05f, 1800, 900, 0.45f, 19 + static_cast<uint32_t>(i)));
+    Tone thud = Pluck(0.15f, 140, 0.12f, 0.5f);
+    thud.frequencyEnd = 80;
+    s.tones.push_back(thud);
+    return s;
+}
+
+SynthSpec Shuffle() {
+    SynthSpec s;
+    for (int i = 0; i < 8; ++i) {
+        float cutoff = 2000.0f + 500.0f * i;
+        s.tones.push_back(Noise(0.035f * i, 0.02f, cutoff, cutoff * 0.6f, 0.35f, 23 + static_cast<uint32_t>(i)));
+    }
+    return s;
+}
+
+SynthSpec Fanfare() {
+    SynthSpec s;
+    const float notes[] = {392.0f, 523.25f, 659.25f};
+    for (int i = 0; i < 3; ++i) s.tones.push_back(Held(0.14f * i, notes[i], 0.1f, 0.22f, Wave::Saw, 1800));
+    s.tones.push_back(Held(0.42f, 783.99f, 0.5f, 0.22f, Wave::Saw, 2200));
+    for (float f : {523.25f, 659.25f}) s.tones.push_back(Held(0.42f, f, 0.5f, 0.12f, Wave::Saw, 1600));
+    return s;
+}
+
+SynthSpec Star() {
+    SynthSpec s;
+    const float notes[] = {2093.0f, 2637.0f, 3136.0f};
+    for (int i = 0; i < 3; ++i) AddBell(s, 0.06f * i, notes[i], 0.4f, 0.18f);
+    Tone shimmer = Pluck(0.12f, 4186.0f, 0.35f, 0.06f);
+    shimmer.vibratoRate = 9;
+    shimmer.vibratoDepth = 0.2f;
+    s.tones.push_back(shimmer);
+    return s;
+}
+
+using RecipeFn = SynthSpec (*)();
+struct Entry {
+    const char* name;
+    RecipeFn recipe;
+};
+constexpr Entry kRecipes[] = {
+    {"tap", Tap},
+    {"tile", Tile},
+    {"tile_return", TileReturn},
+    {"correct_tile", CorrectTile},
+    {"correct_answer", CorrectAnswer},
+    {"wrong", Wrong},
+    {"coin", Coin},
+    {"coins", Coins},
+    {"pop", Pop},
+    {"whoosh", Whoosh},
+    {"win", Win},
+    {"lose", Lose},
+    {"gift", Gift},
+    {"unlock", Unlock},
+    {"click", Click},
+    {"countdown_tick", CountdownTick},
+    {"countdown_end", CountdownEnd},
+    {"swipe", Swipe},
+    {"heart", Heart},
+    {"clue", Clue},
+    {"trash", Trash},
+    {"shuffle", Shuffle},
+    {"fanfare", Fanfare},
+    {"star", Star},
+};
+}  // namespace
+
+const std::vector<std::string>& SoundBank::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Entry& e : kRecipes) out.emplace_back(e.name);
+        return out;
+    }();
+    return names;
+}
+
+std::optional<SynthSpec> SoundBank::Recipe(std::string_view name) {
+    for (const Entry& e : kRecipes)
+        if (name == e.name) return e.recipe();
+    return std::nullopt;
+}
+
+std::shared_ptr<const AudioClip> SoundBank::Get(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::optional<SynthSpec> recipe = Recipe(name);
+    if (!recipe) return nullptr;
+    std::shared_ptr<const AudioClip> clip = AudioClip::Synth(*recipe, std::string(name));
+    cache.emplace(std::string(name), clip);
+    return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/render/App.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Shell.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+constexpr float kFirstFrameDt = 1.0f / 60;
+// A long stall (debugger, window drag) must not fling the animations.
+constexpr float kMaxDt = 0.1f;
+constexpr double kTargetFrameSeconds = 1.0 / 60;
+}  // namespace
+
+App::App() : renderer_(std::make_unique<Renderer>()) {}
+
+App::~App() {
+    // The renderer goes before its window.
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (initedSubsystems_) SDL_QuitSubSystem(initedSubsystems_);
+}
+
+bool App::Init(const AppOptions& options, std::string* error) {
+    options_ = options;
+    if (!options_.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.screenshotDir, ec);
+        if (ec) {
+            if (error) *error = "cannot create the screenshot folder " + options_.screenshotDir + ": " + ec.message();
+            return false;
+        }
+    }
+    if (!options_.headless) return InitWindow(error);
+    // Events only, so Ctrl+C still ends the loop cleanly; no display is touched.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) initedSubsystems_ |= SDL_INIT_EVENTS;
+    if (!options_.fixedDt) options_.fixedDt = 1.0 / 60;
+    const Vec2 size = CanvasScaler::kReferenceSize;
+    return renderer_->CreateOffscreen(static_cast<int>(size.x), static_cast<int>(size.y), error);
+}
+
+bool App::InitWindow(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
+        const std::string why = SDL_GetError();
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error) *error = "no display available (" + why + "); run with --headless to play without a window";
+        return false;
+    }
+    initedSubsystems_ |= SDL_INIT_VIDEO;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.windowWidth, options_.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    return renderer_->CreateForWindow(window_, error);
+}
+
+void App::Run(Scene& scene, std::function<void()> perFrame) {
+    while (Step(scene, perFrame)) {
+    }
+}
+
+bool App::Step(Scene& scene, const std::function<void()>& perFrame) {
+    PollEvents(scene);
+    if (quitRequested_ || Shell::QuitRequested()) return false;
+    ++frame_;
+    frameStart_ = SDL_GetPerformanceCounter();
+    UpdateScreen(scene);
+    scene.BeginFrame(NextDt());
+    if (onInput) onInput();
+    scene.UpdateFrame();
+    if (frame_ == 1) scene.SendApplicationFocus(true);
+    HttpClient::Instance().Poll();
+    if (perFrame) perFrame();
+    renderer_->Draw(scene);
+    TakeScreenshots();
+    renderer_->Present();
+    PaceFrame();
+    const bool lastFrame = options_.maxFrames > 0 && frame_ >= options_.maxFrames;
+    return !lastFrame && !quitRequested_ && !Shell::QuitRequested();
+}
+
+void App::RenderOnce(Scene& scene) {
+    UpdateScreen(scene);
+    renderer_->Draw(scene);
+    renderer_->Present();
+}
+
+bool App::SavePng(const std::string& path) { return renderer_->SavePng(path); }
+
+void App::PollEvents(Scene& scene) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quitRequested_ = true; break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(e, scene); break;
+            case SDL_APP_WILLENTERBACKGROUND: SetFocus(scene, false); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetFocus(scene, true); break;
+            default: break;
+        }
+        if (onEvent) onEvent(e);
+    }
+}
+
+void App::HandleWindowEvent(const SDL_Event& e, Scene& scene) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(scene); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(scene, true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(scene, false); break;
+        default: break;
+    }
+}
+
+void App::SetFocus(Scene& scene, bool focused) {
+    // Before the launch call the scene has not been told anything yet;
+    // afterwards only real changes count (focus events come in pairs).
+    if (frame_ == 0 || focused == focused_) return;
+    focused_ = focused;
+    scene.SendApplicationFocus(focused);
+}
+
+float App::NextDt() {
+    if (options_.fixedDt) return static_cast<float>(*options_.fixedDt);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t last = lastCounter_;
+    lastCounter_ = now;
+    if (last == 0) return kFirstFrameDt;
+    const double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<float>(std::min(dt, static_cast<double>(kMaxDt)));
+}
+
+void App::UpdateScreen(Scene& scene) {
+    renderer_->SyncCanvas(scene);
+    const Vec2 pixels = renderer_->PixelSize();
+    const Rect whole{0, 0, pixels.x, pixels.y};
+    Screen::Set(static_cast<int>(pixels.x), static_cast<int>(pixels.y), options_.safeArea.value_or(whole));
+}
+
+Rect App::SafeArea() const {
+    const CanvasScaler s = renderer_->Scaler();
+    if (!options_.safeArea) return {0, 0, s.canvasSize.x, s.canvasSize.y};
+    const Rect& p = *options_.safeArea;
+    return {p.x / s.scale, p.y / s.scale, p.width / s.scale, p.height / s.scale};
+}
+
+Vec2 App::WindowToWorld(Vec2 windowPoint) const {
+    const Vec2 pixels = renderer_->PixelSize();
+    int w = 0;
+    int h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    // High-density screens have more pixels than window points.
+    const Vec2 ratio = (w > 0 && h > 0) ? Vec2{pixels.x / static_cast<float>(w), pixels.y / static_cast<float>(h)}
+                                        : Vec2{1, 1};
+    return renderer_->ScreenToWorld({windowPoint.x * ratio.x, windowPoint.y * ratio.y});
+}
+
+void App::TakeScreenshots() {
+    if (options_.screenshotDir.empty()) return;
+    const bool every = options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0;
+    if (!every && !options_.screenshotAt.count(frame_)) return;
+    const std::string path = options_.screenshotDir + "/frame_" + std::to_string(frame_) + ".png";
+    if (!renderer_->SavePng(path)) Log::Warning("App: cannot write the screenshot " + path + ": " + SDL_GetError());
+}
+
+void App::PaceFrame() {
+    // Without vsync a window would spin the CPU; headless runs go flat out.
+    if (options_.headless || renderer_->IsVsync()) return;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < kTargetFrameSeconds) SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000));
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/CanvasScaler.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Scene;
+
+// Draws the scene tree under Scene::Canvas() with SDL2: depth first in
+// child order, inactive objects skipped, every Image and Text with its
+// world transform and its alpha times the CanvasGroups above it.
+// Targets a window, or an offscreen surface that needs no display.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // A software renderer on an RGBA surface of this many pixels.
+    bool CreateOffscreen(int width, int height, std::string* error);
+    // Accelerated with vsync when possible, else software.
+    bool CreateForWindow(SDL_Window* window, std::string* error);
+    bool IsReady() const;
+    bool IsOffscreen() const;
+    bool IsVsync() const;
+
+    // Output size in pixels; follows the window.
+    Vec2 PixelSize() const;
+    // The mapping for the current output size.
+    CanvasScaler Scaler() const;
+    // Gives the scene the canvas size the output calls for.
+    void SyncCanvas(Scene& scene);
+
+    // Clears and draws the frame (not yet shown).
+    void Draw(Scene& scene);
+    // Shows the drawn frame (window) and frees textures gone unused.
+    void Present();
+    // The drawn frame as a PNG; call between Draw and Present.
+    bool SavePng(const std::string& path);
+    // A pixel of the drawn frame, SDL coordinates (origin top-left).
+    Color ReadPixel(int x, int y);
+
+    // SDL pixels (origin top-left) to world units and back.
+    Vec2 ScreenToWorld(Vec2 pixelTopLeft) const;
+    Vec2 WorldToScreen(Vec2 world) const;
+
+    Color clearColor = Color::Black();
+
+    // Texture cache figures, for tests and benchmarks.
+    size_t CachedTextures() const;
+    uint64_t TexturesCreated() const;
+    SDL_Renderer* Native() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Fonts.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// Textures of one renderer: rasterised glyph runs and pictures. Glyph runs
+// are white and tinted when drawn, so a colour change or a fade never
+// rasterises again. Least recently used textures are freed at the end of a
+// frame once the budget is passed; textures used in the frame stay.
+class TextureCache {
+public:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    TextureCache(SDL_Renderer* renderer, size_t maxBytes, size_t maxCount);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // A run at this pixel size, stroked by `outline` pixels when non-zero.
+    Texture GlyphRun(FontFace face, int pixelSize, int outline, const std::string& text);
+    Texture Picture(const std::string& name);
+    void EndFrame();
+
+    size_t Count() const { return order_.size(); }
+    size_t Bytes() const { return bytes_; }
+    // Textures made since creation; a steady scene stops adding to it.
+    uint64_t Created() const { return created_; }
+
+private:
+    struct Entry {
+        std::string key;
+        Texture texture;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+        uint64_t version = 0;
+    };
+    using List = std::list<Entry>;
+
+    Entry* Lookup(const std::string& key);
+    Texture Insert(const std::string& key, SDL_Texture* texture, uint64_t version);
+    void Erase(List::iterator it);
+
+    SDL_Renderer* renderer_;
+    size_t maxBytes_;
+    size_t maxCount_;
+    List order_;  // most recent first
+    std::unordered_map<std::string, List::iterator> index_;
+    size_t bytes_ = 0;
+    uint64_t frame_ = 1;
+    uint64_t created_ = 0;
+};
+
+}  // namespace engine

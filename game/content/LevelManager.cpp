@@ -1,0 +1,157 @@
+#include "game/content/LevelManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/HttpTask.h"
+#include "engine/platform/Storage.h"
+#include "game/shell/FileUtils.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/shell/PreferenceKeys.h"
+
+namespace zorvic {
+
+std::string LevelManager::PATH() { return engine::Storage::DataDir() + "/levels.json"; }
+
+std::string LevelManager::URL(const std::string& code) {
+    std::string path = URLPath;
+    path.replace(path.find("{0}"), 3, code);
+    return GameSettings::LevelContentHost() + path;
+}
+
+std::optional<LevelsBO> LevelManager::ReadCatalogue(const std::string& text) {
+    std::string error;
+    auto levels = LevelsBO::Parse(text, &error);
+    if (!levels) {
+        engine::Log::Warning("LevelManager: catalogue unreadable: " + error);
+        return std::nullopt;
+    }
+    levels->Initialization();
+    return levels;
+}
+
+bool LevelManager::IsPlayable(const LevelsBO& levels) {
+    for (const auto& g : levels.levels())
+        if (!g.levels.empty()) return true;
+    return false;
+}
+
+const LevelsBO& LevelManager::GetLevels() {
+    if (_levelsBO) return *_levelsBO;
+    // The cache first; an unreadable one falls back to the shipped copy.
+    if (auto cached = FileUtils::GetStoredFileText(PATH())) {
+        auto levels = ReadCatalogue(*cached);
+        if (levels && IsPlayable(*levels)) _levelsBO = std::move(levels);
+        else engine::Log::Warning("LevelManager: cache ignored, using the shipped catalogue");
+    }
+    if (!_levelsBO) {
+        if (auto shipped = engine::Storage::ReadResourceText(LocalName)) _levelsBO = ReadCatalogue(*shipped);
+        else engine::Log::Error("LevelManager: shipped catalogue missing");
+    }
+    return _levelsBO ? *_levelsBO : _empty;
+}
+
+bool LevelManager::HasLevels() { return !GetLevels().levels().empty(); }
+
+int LevelManager::CurrentLevelIndex() {
+    int stored = Prefs::Get(PrefKey::CurrentLevelIndex);
+    int limit = GetLevels().LastIndexForLocalization();
+    if (stored <= limit) return stored;
+    Prefs::Set(PrefKey::CurrentLevelIndex, limit);
+    return limit;
+}
+
+void LevelManager::SetCurrentLevelIndex(int value) { Prefs::Set(PrefKey::CurrentLevelIndex, value); }
+
+int LevelManager::Reward(int numberOfTile) {
+    if (numberOfTile <= 20) return 10;
+    if (numberOfTile <= 30) return 25;
+    return 50;
+}
+
+void LevelManager::UpdateInfos() {
+    int index = CurrentLevelIndex();
+    const GroupeLevelsBO* group = GetLevels().GetGroupFromLevelIndex(index);
+    CurrentGroupe = group ? std::optional<GroupeLevelsBO>(*group) : std::nullopt;
+    CurrentLevel = GetNextLevelInGroupe();
+    CurrentList.reset();
+    if (CurrentLevel) {
+        auto id = CurrentLevel->ListForLocalyzation(LocalizationManager::GetSystemIsoLanguageWithoutCountry());
+        if (id)
+            if (const ListeLevelBO* list = GetLevels().GetListFromID(*id)) CurrentList = *list;
+    }
+}
+
+std::optional<LevelBO> LevelManager::GetNextLevelInGroupe() {
+    if (!CurrentGroupe) return std::nullopt;
+    int index = CurrentLevelIndex();
+    for (const auto& level : CurrentGroupe->levels)
+        if (level.index == index) return level;
+    return std::nullopt;
+}
+
+bool LevelManager::GoToNextListInGroup() {
+    auto level = GetNextLevelInGroupe();
+    if (!level) return false;
+    auto id = level->ListForLocalyzation(LocalizationManager::GetSystemIsoLanguageWithoutCountry());
+    if (!id) return false;
+    const ListeLevelBO* list = GetLevels().GetListFromID(*id);
+    if (!list) return false;
+    CurrentLevel = *level;
+    CurrentList = *list;
+    return true;
+}
+
+void LevelManager::ValidateLevel() {
+    ValidateLevelAction.Invoke(CurrentLevelIndex());
+    int next = (CurrentLevel ? CurrentLevel->index : CurrentLevelIndex()) + 1;
+    SetCurrentLevelIndex(next);
+    UpdateInfos();
+    if (!CurrentGroupe || CurrentGroupe->levels.empty()) return;
+    int current = CurrentLevelIndex();
+    int lowest = CurrentGroupe->levels.front().index;
+    bool found = false;
+    for (const auto& level : CurrentGroupe->levels) {
+        lowest = std::min(lowest, level.index);
+        if (level.index == current) found = true;
+    }
+    if (found && current != lowest) return;
+    ValidateGroupeAction.Invoke(IndexCurrentGroupe());
+}
+
+int LevelManager::IndexCurrentGroupe() { return GetLevels().GetGroupIndexFromLevelIndex(CurrentLevelIndex()); }
+
+int LevelManager::LastIndexForTheLanguage() {
+    std::string code = LocalizationManager::GetSystemIsoLanguage();
+    return GetLevels().GetLastGroupForLanguage(code).LastIndexLevelForLocalization(code);
+}
+
+void LevelManager::OnApplicationFocus(bool) {
+    if (_fetchInProgress) return;
+    StartRoutine(DownloadRoutine(URL(LocalizationManager::GetSystemIsoLanguage()), PATH()));
+}
+
+engine::Routine LevelManager::DownloadRoutine(std::string url, std::string path) {
+    _fetchInProgress = true;
+    _isReady = false;
+    auto response = co_await engine::HttpGetAsync(url);
+    // A status of 0 means no answer came at all: offline.
+    _isOffLine = response.status == 0;
+    if (!response.Ok()) {
+        // A failed download must not block the next focus change.
+        _fetchInProgress = false;
+        co_return;
+    }
+    auto levels = ReadCatalogue(response.body);
+    if (!levels || !IsPlayable(*levels)) {
+        engine::Log::Warning("LevelManager: downloaded catalogue rejected, cache kept");
+        _fetchInProgress = false;
+        co_return;
+    }
+    FileUtils::WriteToFileInBackground(WriteFileParameters(response.body, path));
+    co_await engine::NextFrame{};
+    _levelsBO = std::move(levels);
+    _fetchInProgress = false;
+    _isReady = true;
+}
+
+}  // namespace zorvic

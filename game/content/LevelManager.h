@@ -1,0 +1,65 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/Action.h"
+#include "engine/core/Routine.h"
+#include "game/content/LevelsBO.h"
+#include "game/shell/Singleton.h"
+
+namespace zorvic {
+
+// The level catalogue and the player's solo progress: loads the catalogue
+// from the cache or the shipped copy, refreshes it on focus changes, clamps
+// and advances the stored level index.
+class LevelManager : public Singleton<LevelManager> {
+public:
+    static constexpr const char* URLPath = "/zorvic/1.2_levels_{0}.json";
+    static constexpr const char* LocalName = "levels";
+    static std::string PATH();
+    // The download address for a language code.
+    static std::string URL(const std::string& code);
+
+    std::optional<GroupeLevelsBO> CurrentGroupe;
+    std::optional<LevelBO> CurrentLevel;
+    std::optional<ListeLevelBO> CurrentList;
+
+    engine::Action<int> ValidateLevelAction;
+    engine::Action<int> ValidateGroupeAction;
+
+    bool FetchInProgress() const { return _fetchInProgress; }
+    bool IsReady() const { return _isReady; }
+    bool IsOffLine() const { return _isOffLine; }
+
+    // The catalogue, loaded on first use; empty when no text held one.
+    const LevelsBO& GetLevels();
+    bool HasLevels();
+    int CurrentLevelIndex();
+    void SetCurrentLevelIndex(int value);
+    static int Reward(int numberOfTile);
+
+    void UpdateInfos();
+    std::optional<LevelBO> GetNextLevelInGroupe();
+    bool GoToNextListInGroup();
+    void ValidateLevel();
+    int IndexCurrentGroupe();
+    int LastIndexForTheLanguage();
+
+    void OnApplicationFocus(bool hasFocus) override;
+    // Forgets the catalogue in memory (tests, language change).
+    void ResetCatalogue() { _levelsBO.reset(); }
+
+private:
+    engine::Routine DownloadRoutine(std::string url, std::string path);
+    // A catalogue from text, initialised; none when it holds no catalogue.
+    static std::optional<LevelsBO> ReadCatalogue(const std::string& text);
+    static bool IsPlayable(const LevelsBO& levels);
+
+    std::optional<LevelsBO> _levelsBO;
+    LevelsBO _empty;
+    bool _fetchInProgress = false;
+    bool _isReady = false;
+    bool _isOffLine = false;
+};
+
+}  // namespace zorvic

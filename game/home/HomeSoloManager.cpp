@@ -1,0 +1,42 @@
+#include "game/home/HomeSoloManager.h"
+
+#include "engine/ui/Button.h"
+#include "game/content/LevelManager.h"
+#include "game/shell/GameController.h"
+#include "game/shell/LocalizationManager.h"
+
+namespace zorvic {
+
+void HomeSoloManager::Start() {
+    if (_PlayButton)
+        if (auto* b = _PlayButton->GetComponent<engine::Button>())
+            b->onClick += [] {
+                // Play the level the progress points at.
+                LevelManager::Instance()->CurrentList.reset();
+                GameController::Instance()->LaunchGame();
+            };
+    if (_BackButton)
+        if (auto* b = _BackButton->GetComponent<engine::Button>())
+            b->onClick += [] { GameController::Instance()->OpenHome(); };
+}
+
+void HomeSoloManager::Activate() {
+    Show();
+    Refresh();
+}
+
+void HomeSoloManager::UnActivate() { Hide(); }
+
+void HomeSoloManager::Refresh() {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return;
+    int index = lm->CurrentLevelIndex();
+    const GroupeLevelsBO* group = lm->GetLevels().GetGroupFromLevelIndex(index);
+    if (_GroupName && group) {
+        auto name = group->NameForLocalyzation(LocalizationManager::GetSystemIsoLanguage());
+        _GroupName->SetText(name.value_or(""));
+    }
+    if (_LevelLabel) _LevelLabel->SetText("#" + std::to_string(index));
+}
+
+}  // namespace zorvic

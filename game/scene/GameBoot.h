@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "game/shell/LaunchOptions.h"
+
+namespace zorvic {
+
+class GameScene;
+
+// Everything a run of the game needs before its first frame, in order:
+// folders, log file, preference store, settings, language, random seed,
+// the SDK stand-ins, then the scene. Used by main and by the test harness.
+class GameBoot {
+public:
+    struct Config {
+        LaunchOptions options;
+        // Tests use the SDK fakes; the game uses the desktop stand-ins.
+        bool fakeSdks = false;
+        // Tests keep the preference store in memory.
+        bool memoryPreferences = false;
+    };
+
+    explicit GameBoot(Config config);
+    ~GameBoot();
+
+    engine::Scene& Scene() { return *scene_; }
+    engine::Input& Input() { return *input_; }
+    GameScene& Game() { return *game_; }
+    const Config& GetConfig() const { return config_; }
+
+    // The name of the full-screen view shown now ("GamePlay", "Home"...).
+    std::string CurrentViewName() const;
+    // What --state-out writes.
+    nlohmann::ordered_json State(uint64_t frames) const;
+
+private:
+    Config config_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<engine::Input> input_;
+    std::unique_ptr<GameScene> game_;
+};
+
+}  // namespace zorvic

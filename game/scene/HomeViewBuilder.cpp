@@ -1,0 +1,233 @@
+#include "game/scene/HomeViewBuilder.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/home/HomeManager.h"
+#include "game/home/HomeSoloManager.h"
+#include "game/home/WinSoloView.h"
+#include "game/online/CreateAccountView.h"
+#include "game/online/HomeTournamentManager.h"
+#include "game/online/TournamentPreviewManager.h"
+#include "game/online/WinTournamentView.h"
+#include "game/presentation/ButtonSetting.h"
+#include "game/scene/Style.h"
+#include "game/scene/UiKit.h"
+#include "game/scene/ViewFrame.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/shell/SettingsManagers.h"
+
+namespace zorvic {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+std::string Tr(const std::string& path) { return LocalizationManager::GetString(path); }
+
+// A holder that stays active for the view's component, and the view root under it.
+template <class T>
+T* Holder(engine::GameObject* parent, const std::string& name) {
+    engine::GameObject* h = UiKit::Stretched(parent, name);
+    return h->AddComponent<T>();
+}
+
+engine::GameObject* CoinCounter(engine::GameObject* parent, Vec2 anchor, Vec2 offset) {
+    auto* pill = UiKit::Box(parent, "Coins", {300, 100});
+    UiKit::Anchor(pill, anchor, offset);
+    UiKit::Panel(pill, {0, 0, 0, 0.25f}, 50, false);
+    auto* text = UiKit::Stretched(pill, "Value");
+    UiKit::Label(text, "<sprite=\"database\" index=0>  0", Style::BodySize, Style::Coin);
+    return pill;
+}
+
+}  // namespace
+
+void BuildHomeView(engine::GameObject* views, GameScene& game) {
+    auto* home = Holder<HomeManager>(views, "HomeHolder");
+    ViewFrame f = ViewFrame::Make(home->gameObject(), "Home", "", Style::Background, false);
+    home->_View = f.root;
+    game.home = home;
+    game.homeView = f.root;
+
+    auto* logo = UiKit::Box(f.body, "Logo", {1000, 260}, {0, 480});
+    auto* logoText = UiKit::Label(logo, "ZORVIC", 190, Style::Primary);
+    logoText->outlineWidth = 6;
+    logoText->outlineColor = {0.55f, 0.28f, 0, 1};
+    auto* tagline = UiKit::Box(f.body, "Tagline", {1000, 80}, {0, 320});
+    UiKit::Label(tagline, "<sprite=\"puzzle-piece\" index=0>  WORD LISTS  <sprite=\"puzzle-piece\" index=0>",
+                 Style::SmallSize, Style::Muted);
+
+    home->_SoloButton =
+        UiKit::MakeButton(f.body, "SoloButton", Tr("home.solo"), {720, 190}, {0, 20}, Style::Primary)->gameObject();
+    home->_TournamentButton = UiKit::MakeButton(f.body, "TournamentButton", Tr("home.tournaments"), {720, 190},
+                                                {0, -220}, Style::Secondary)
+                                  ->gameObject();
+    home->_SettingsButton =
+        UiKit::MakeButton(f.root, "SettingsButton", "<sprite=\"cog\" index=0>", {130, 130}, {0, 0}, {1, 1, 1, 0.18f})
+            ->gameObject();
+    UiKit::Anchor(home->_SettingsButton, {1, 1}, {-Style::Margin, -Style::Margin});
+    home->_ShopButton = UiKit::MakeButton(f.root, "ShopButton", "<sprite=\"shopping-cart\" index=0>", {130, 130},
+                                          {0, 0}, {1, 1, 1, 0.18f})
+                            ->gameObject();
+    UiKit::Anchor(home->_ShopButton, {0, 1}, {Style::Margin, -Style::Margin});
+    CoinCounter(f.root, {0.5f, 1}, {0, -Style::Margin - 15});
+    f.root->SetActive(false);
+}
+
+void BuildSoloHomeView(engine::GameObject* views, GameScene& game) {
+    auto* solo = Holder<HomeSoloManager>(views, "SoloHomeHolder");
+    ViewFrame f = ViewFrame::Make(solo->gameObject(), "SoloHome", Tr("solo-home.title"), Style::Background, true);
+    solo->_View = f.root;
+    solo->_BackButton = f.backButton;
+    game.soloHome = solo;
+
+    auto* card = UiKit::Box(f.body, "GroupCard", {860, 1100}, {0, 80});
+    UiKit::Panel(card, Style::Primary, Style::CardRadius);
+    auto* icon = UiKit::Box(card, "Icon", {300, 300}, {0, 250});
+    UiKit::Icon(icon, "book", 220, {1, 1, 1, 0.9f});
+    auto* name = UiKit::Box(card, "GroupName", {780, 160}, {0, -20});
+    solo->_GroupName = UiKit::Label(name, "", Style::HeadingSize, Style::TextLight);
+    solo->_GroupName->wrap = true;
+    auto* level = UiKit::Box(card, "Level", {780, 100}, {0, -160});
+    solo->_LevelLabel = UiKit::Label(level, "", Style::BodySize, {1, 1, 1, 0.85f});
+    solo->_PlayButton = UiKit::MakeButton(card, "PlayButton", Tr("solo-home.play"), {560, 170}, {0, -390},
+                                          Style::Surface, Style::Primary)
+                            ->gameObject();
+    f.root->SetActive(false);
+}
+
+void BuildWinSoloView(engine::GameObject* views, GameScene& game) {
+    auto* win = Holder<WinSoloView>(views, "WinSoloHolder");
+    ViewFrame f = ViewFrame::Make(win->gameObject(), "WinSolo", "", Style::Background, false);
+    win->_View = f.root;
+    game.winSolo = win;
+
+    auto* card = UiKit::Box(f.body, "Card", {880, 1000}, {0, 120});
+    UiKit::Panel(card, Style::Surface, Style::CardRadius);
+    auto* trophy = UiKit::Box(card, "Trophy", {300, 300}, {0, 280});
+    UiKit::Icon(trophy, "trophy", 240, Style::Coin);
+    auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 60});
+    win->_TitleText = UiKit::LabelKey(title, "win.title", Style::HeadingSize, Style::TextDark);
+    auto* rewardLabel = UiKit::Box(card, "RewardLabel", {800, 70}, {0, -60});
+    UiKit::LabelKey(rewardLabel, "win.reward", Style::BodySize, Style::Muted);
+    auto* reward = UiKit::Box(card, "Reward", {800, 130}, {0, -160});
+    win->_RewardText = UiKit::Label(reward, "+0", Style::TitleSize, Style::Primary);
+    win->_NextButton =
+        UiKit::MakeButton(card, "NextButton", Tr("win.next"), {600, 160}, {0, -360}, Style::Success)->gameObject();
+    win->_HomeButton = UiKit::MakeButton(f.body, "HomeButton", "<sprite=\"home\" index=0>  " + Tr("win.home"),
+                                         {420, 130}, {0, -560}, {1, 1, 1, 0.18f})
+                           ->gameObject();
+    f.root->SetActive(false);
+}
+
+void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
+    auto message = [](ViewFrame& f, const std::string& icon, const std::string& text) {
+        auto* ic = UiKit::Box(f.body, "Icon", {300, 300}, {0, 200});
+        UiKit::Icon(ic, icon, 220, {1, 1, 1, 0.85f});
+        auto* msg = UiKit::Box(f.body, "Message", {860, 300}, {0, -80});
+        auto* t = UiKit::Label(msg, text, Style::BodySize, Style::TextLight, false);
+        t->wrap = true;
+    };
+    auto* th = Holder<HomeTournamentManager>(views, "TournamentHomeHolder");
+    ViewFrame f1 = ViewFrame::Make(th->gameObject(), "TournamentHome", Tr("tournaments.title"), Style::Background, true);
+    message(f1, "trophy", Tr("tournaments.no-tournaments"));
+    th->_View = f1.root;
+    th->_BackButton = f1.backButton;
+    game.tournamentHome = th;
+
+    auto* tp = Holder<TournamentPreviewManager>(views, "TournamentPreviewHolder");
+    ViewFrame f2 = ViewFrame::Make(tp->gameObject(), "TournamentPreview", Tr("tournaments.title"), Style::Background, true);
+    message(f2, "clock-o", Tr("tournaments.no-tournaments"));
+    tp->_View = f2.root;
+    tp->_BackButton = f2.backButton;
+    game.tournamentPreview = tp;
+
+    auto* acc = Holder<CreateAccountView>(views, "AccountHolder");
+    ViewFrame f3 = ViewFrame::Make(acc->gameObject(), "CreateAccount", Tr("account.title"), Style::Background, true);
+    message(f3, "user-circle", Tr("account.name-label"));
+    acc->_View = f3.root;
+    acc->_BackButton = f3.backButton;
+    game.account = acc;
+
+    auto* wt = Holder<WinTournamentView>(views, "WinTournamentHolder");
+    ViewFrame f4 = ViewFrame::Make(wt->gameObject(), "WinTournament", Tr("tournament.result.title"), Style::Background, true);
+    message(f4, "flag-checkered", Tr("tournaments.ended"));
+    wt->_View = f4.root;
+    wt->_BackButton = f4.backButton;
+    game.winTournament = wt;
+
+    ViewFrame f5 = ViewFrame::Make(views, "BoardGame", Tr("home.board-game"), Style::Background, false);
+    message(f5, "th", Tr("common.loading"));
+    game.boardGameView = f5.root;
+    for (auto* root : {f1.root, f2.root, f3.root, f4.root, f5.root}) root->SetActive(false);
+}
+
+void BuildShopView(engine::GameObject* overlay, GameScene& game) {
+    ViewFrame f = ViewFrame::Make(overlay, "Shop", Tr("shop.title"), Style::Background, false);
+    auto* close = UiKit::MakeButton(f.root, "CloseButton", "<sprite=\"times\" index=0>", {130, 130}, {0, 0},
+                                    {1, 1, 1, 0.18f});
+    UiKit::Anchor(close->gameObject(), {1, 1}, {-Style::Margin, -35});
+    engine::GameObject* root = f.root;
+    close->onClick += [root] { root->SetActive(false); };
+    auto* ic = UiKit::Box(f.body, "Icon", {300, 300}, {0, 200});
+    UiKit::Icon(ic, "shopping-cart", 220, Style::Coin);
+    auto* msg = UiKit::Box(f.body, "Message", {860, 200}, {0, -60});
+    UiKit::LabelKey(msg, "shop.coins", Style::HeadingSize, Style::TextLight);
+    game.shopView = f.root;
+    f.root->SetActive(false);
+}
+
+void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game) {
+    auto* holder = UiKit::Stretched(overlay, "SettingsHolder");
+    auto* settings = holder->AddComponent<SettingsManagers>();
+    game.settings = settings;
+
+    auto* root = UiKit::Stretched(holder, "Settings");
+    root->AddComponent<engine::Image>()->color = Style::Backdrop;
+    settings->_View = root;
+
+    auto* card = UiKit::Box(root, "Card", {900, 1240});
+    UiKit::Panel(card, Style::Surface, Style::CardRadius);
+    auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 520});
+    UiKit::LabelKey(title, "settings.title", Style::HeadingSize, Style::TextDark);
+    auto* close = UiKit::MakeButton(card, "CloseButton", "<sprite=\"times\" index=0>", {110, 110}, {0, 0},
+                                    {0.92f, 0.93f, 0.96f, 1}, Style::TextDark);
+    UiKit::Anchor(close->gameObject(), {1, 1}, {-30, -30});
+    settings->_CloseButton = close->gameObject();
+
+    struct Row {
+        const char* icon;
+        const char* key;
+        ButtonSetting** target;
+    };
+    Row rows[] = {{"volume-up", "settings.sound", &settings->_SoundButton},
+                  {"mobile", "settings.vibration", &settings->_vibrationButton},
+                  {"bell", "settings.notifications", &settings->_notificationButton}};
+    float y = 340;
+    for (const Row& r : rows) {
+        auto* row = UiKit::Box(card, r.key, {780, 140}, {0, y});
+        auto* ic = UiKit::Box(row, "Icon", {90, 90}, {-330, 0});
+        UiKit::Icon(ic, r.icon, 64, Style::Secondary);
+        auto* label = UiKit::Box(row, "Label", {440, 100}, {-60, 0});
+        UiKit::LabelKey(label, r.key, Style::BodySize, Style::TextDark, true, engine::TextAlign::Left);
+        auto* sw = UiKit::Box(row, "Switch", {180, 90}, {290, 0});
+        *r.target = ButtonSetting::Build(sw);
+        y -= 160;
+    }
+    Color link{0.93f, 0.94f, 0.97f, 1};
+    settings->_RateButton = UiKit::MakeButton(card, "RateButton", "<sprite=\"star\" index=0>  " + Tr("settings.rate"),
+                                              {740, 120}, {0, -150}, Style::Primary)
+                                ->gameObject();
+    settings->_ContactButton =
+        UiKit::MakeButton(card, "ContactButton", "<sprite=\"envelope\" index=0>  " + Tr("settings.contact"),
+                          {740, 120}, {0, -300}, link, Style::TextDark)
+            ->gameObject();
+    settings->_PrivacyButton =
+        UiKit::MakeButton(card, "PrivacyButton", "<sprite=\"lock\" index=0>  " + Tr("settings.privacy"), {740, 120},
+                          {0, -450}, link, Style::TextDark)
+            ->gameObject();
+    game.settingsView = root;
+    root->SetActive(false);
+}
+
+}  // namespace zorvic

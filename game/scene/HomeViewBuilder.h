@@ -1,0 +1,20 @@
+#pragma once
+#include "game/scene/GameScene.h"
+
+namespace zorvic {
+
+// The home screen: the game's name, the two modes, settings and shop.
+void BuildHomeView(engine::GameObject* views, GameScene& game);
+// The solo home: the current group and the way into its next level.
+void BuildSoloHomeView(engine::GameObject* views, GameScene& game);
+// The solo win view: the reward and the way on.
+void BuildWinSoloView(engine::GameObject* views, GameScene& game);
+// Tournament home, entry, account creation and result views, and the
+// board-game view: frames with their way back.
+void BuildOnlineViews(engine::GameObject* views, GameScene& game);
+// The shop, drawn over the current view.
+void BuildShopView(engine::GameObject* overlay, GameScene& game);
+// The settings panel with its three switches and its links.
+void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game);
+
+}  // namespace zorvic

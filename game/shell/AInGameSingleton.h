@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+
+namespace zorvic {
+
+// A single-instance service with an asynchronous initialisation and a
+// completion signal others can wait for.
+template <class T>
+class AInGameSingleton : public engine::Component {
+public:
+    bool ShouldDestroyOnLoad = true;
+
+    static T* Instance() { return _instance; }
+    T* GetInstance() { return static_cast<T*>(this); }
+
+    // Completes once Initialize has ended.
+    engine::Task<T*> WaitInit() {
+        engine::Task<T*> result;
+        if (!Initialized) return result;
+        T* self = static_cast<T*>(this);
+        Initialized->Then([result, self](const int&) { result.SetResult(self); });
+        return result;
+    }
+    static engine::Task<T*> WaitInitialization() { return _instance->WaitInit(); }
+
+    AInGameSingleton() = default;
+
+    void Awake() override {
+        // Registration happens at creation, before anything can look it up.
+        if (!_instance) {
+            _instance = static_cast<T*>(this);
+            InitializedCompletion.emplace();
+            Initialized = InitializedCompletion->GetTask();
+            OnInstanceCreated();
+        }
+        BeforeInitialize();
+    }
+
+    void Start() override {
+        if (!InitializedCompletion) {
+            engine::Log::Error(std::string(TypeName()) + " > InGameSingleton : InitializedCompletion is null");
+            return;
+        }
+        Initialize().Then([completion = *InitializedCompletion](const int&) { completion.SetResult(0); });
+    }
+
+    ~AInGameSingleton() override {
+        if (_instance == static_cast<T*>(this)) _instance = nullptr;
+    }
+
+protected:
+    virtual void OnInstanceCreated() {}
+    virtual engine::Task<int> Initialize() { return engine::Task<int>::FromResult(0); }
+    virtual void BeforeInitialize() {}
+    virtual const char* TypeName() const { return typeid(T).name(); }
+
+    std::optional<engine::TaskCompletionSource<int>> InitializedCompletion;
+    std::optional<engine::Task<int>> Initialized;
+
+private:
+    static inline T* _instance = nullptr;
+};
+
+}  // namespace zorvic

@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Action.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "game/shell/GameModeEnum.h"
+#include "game/shell/Singleton.h"
+
+
+namespace zorvic {
+
+class LevelManager;
+class GamePlayController;
+class HomeTournamentManager;
+class TournamentPreviewManager;
+class CreateAccountView;
+class WinTournamentView;
+class HomeManager;
+class AdsManagerAbstract;
+class RemoteConfigManager;
+class SettingsManagers;
+class StoreManager;
+class BannerArea;
+class AttributionManager;
+class HomeSoloManager;
+class WinSoloView;
+struct SoloModeSetting;
+
+// The root service: runs start-up, holds the game mode and is the only
+// place that switches between the full-screen views.
+class GameController : public Singleton<GameController> {
+public:
+    // Authored with the scene.
+    const struct SoloModeSetting* _SoloModeSetting = nullptr;
+    engine::GameObject* _ShopInterface = nullptr;
+    engine::GameObject* _Home = nullptr;
+    engine::GameObject* _GameBoardView = nullptr;
+    HomeSoloManager* _HomeSoloManager = nullptr;
+    WinSoloView* _WinSoloView = nullptr;
+
+    GameModeEnum GameMode = GameModeEnum::Solo;
+    engine::Action<> BoardGameViewOpenAction;
+
+    const struct SoloModeSetting* SoloModeSetting() const { return _SoloModeSetting; }
+    engine::GameObject* ShopInterface() const { return _ShopInterface; }
+    void SetShopInterface(engine::GameObject* shop) { _ShopInterface = shop; }
+    class TournamentPreviewManager* TournamentPreviewManager() const { return _tournamentPreviewManager; }
+    AdsManagerAbstract* AdsManager() const { return _adsManager; }
+    class GamePlayController* GamePlayController() const { return _gamePlayController; }
+    class RemoteConfigManager* RemoteConfigManager() const { return _remoteConfigManager; }
+    class SettingsManagers* SettingsManagers() const { return _settingsManagers; }
+    class StoreManager* StoreManager() const { return _storeManager; }
+
+    bool FirstTimeOpen() const;
+    void SetFirstTimeOpen(bool value);
+
+    void LaunchGame();
+    void Retry();
+    void OpenSetting();
+    void OpenWinSoloView(int reward);
+    void OpenWinTournamentView(int64_t score);
+    void OpenTournamentPreView();
+    void OpenBoutique();
+    void OpenSoloHome(bool withAnimation);
+    void OpenHome();
+    void OpenBoadGame();
+    void ReturnHomeMode();
+    void OpenTournamentHome();
+    void OpenAccountView();
+    void RequestReviewLevel();
+    void RequestReview();
+    void LaunchReviewFlowLevel();
+    void LaunchReviewFlow();
+    engine::Color ColorTheme() const;
+    void SendMail();
+
+    // The first-launch coins are credited when the remote values are ready,
+    // or with the local default after this many seconds.
+    float FirstLaunchRemoteWait = 5.0f;
+    bool HasReviewTicket() const { return _playReviewInfo.has_value(); }
+
+    void Start() override;
+
+protected:
+    void OnCreated() override;
+
+private:
+    bool ReviewDone() const;
+    void SetReviewDone();
+    engine::Routine StartupRoutine();
+    engine::Routine FirstLaunchCoinRoutine();
+    engine::Routine ReviewTicketRoutine();
+    engine::Routine ReviewFlowRoutine();
+    int CurrentLevelIndex() const;
+
+    LevelManager* _levelManager = nullptr;
+    class GamePlayController* _gamePlayController = nullptr;
+    HomeTournamentManager* _homeTournamentManager = nullptr;
+    class TournamentPreviewManager* _tournamentPreviewManager = nullptr;
+    CreateAccountView* _createAccountView = nullptr;
+    WinTournamentView* _winTournamentView = nullptr;
+    HomeManager* _homeManager = nullptr;
+    AdsManagerAbstract* _adsManager = nullptr;
+    class RemoteConfigManager* _remoteConfigManager = nullptr;
+    class SettingsManagers* _settingsManagers = nullptr;
+    class StoreManager* _storeManager = nullptr;
+    BannerArea* _bannerArea = nullptr;
+    AttributionManager* _attributionManager = nullptr;
+
+    std::optional<std::string> _playReviewInfo;
+    bool _remoteReady = false;
+};
+
+}  // namespace zorvic

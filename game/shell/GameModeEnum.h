@@ -1,0 +1,7 @@
+#pragma once
+
+namespace zorvic {
+
+enum class GameModeEnum { Solo = 0, Tournament = 1 };
+
+}  // namespace zorvic

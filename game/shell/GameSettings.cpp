@@ -1,0 +1,70 @@
+#include "game/shell/GameSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
+
+namespace zorvic {
+namespace {
+nlohmann::json& Store() {
+    static nlohmann::json values = nlohmann::json::object();
+    return values;
+}
+
+// Looks a dotted key up ("ads.rewarded_seconds").
+const nlohmann::json* Lookup(const std::string& key) {
+    const nlohmann::json* node = &Store();
+    size_t start = 0;
+    while (start <= key.size()) {
+        size_t dot = key.find('.', start);
+        std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(part);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return node;
+}
+}  // namespace
+
+void GameSettings::MergeFile(const std::string& path, bool required) {
+    auto text = engine::Storage::ReadFile(path);
+    if (!text) {
+        if (required) engine::Log::Error("Settings file not found: " + path);
+        return;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        engine::Log::Error("Settings file is not a JSON object, ignored: " + path);
+        return;
+    }
+    Store().merge_patch(parsed);
+}
+
+void GameSettings::Load(const std::optional<std::string>& configFile) {
+    Store() = nlohmann::json::object();
+    MergeFile(engine::Storage::AssetsDir() + "/settings.json", true);
+    MergeFile(engine::Storage::DataDir() + "/settings.json", false);
+    if (configFile) MergeFile(*configFile, true);
+}
+
+void GameSettings::SetForTests(nlohmann::json values) { Store() = std::move(values); }
+const nlohmann::json& GameSettings::Values() { return Store(); }
+
+std::string GameSettings::String(const std::string& key, const std::string& fallback) {
+    const nlohmann::json* v = Lookup(key);
+    return (v && v->is_string()) ? v->get<std::string>() : fallback;
+}
+
+double GameSettings::Number(const std::string& key, double fallback) {
+    const nlohmann::json* v = Lookup(key);
+    return (v && v->is_number()) ? v->get<double>() : fallback;
+}
+
+bool GameSettings::Bool(const std::string& key, bool fallback) {
+    const nlohmann::json* v = Lookup(key);
+    return (v && v->is_boolean()) ? v->get<bool>() : fallback;
+}
+
+}  // namespace zorvic

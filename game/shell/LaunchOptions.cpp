@@ -1,0 +1,134 @@
+#include "game/shell/LaunchOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace zorvic {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::stringstream ss(s);
+    std::string item;
+    while (std::getline(ss, item, sep)) parts.push_back(item);
+    return parts;
+}
+
+}  // namespace
+
+std::string LaunchOptions::Usage() {
+    return "usage: zorvic [options]\n"
+           "  --headless               run without a window (offscreen rendering)\n"
+           "  --autoplay               a bot plays: right tiles, then the buttons that lead on\n"
+           "  --frames N               stop after N frames\n"
+           "  --fixed-dt SEC           fixed frame duration in seconds (headless default 1/60)\n"
+           "  --seed N                 seed the shared random generator\n"
+           "  --lang CODE              device language (en, fr, es, it, de, pt, pt-BR...)\n"
+           "  --data-dir DIR           persistent data folder\n"
+           "  --assets DIR             shipped content folder\n"
+           "  --config FILE            settings file whose members replace the shipped ones\n"
+           "  --screenshot-dir DIR     where screenshots go\n"
+           "  --screenshot-every N     a PNG every N frames\n"
+           "  --screenshot-at F1,F2    PNGs at these frames\n"
+           "  --state-out FILE         write the final state as JSON at exit\n"
+           "  --window WxH             window size in pixels (default 540x960)\n"
+           "  --safe-area X,Y,W,H      safe area in layout units, to test notches\n"
+           "  --showcase               the engine showcase scene instead of the game\n"
+           "  --help                   this text\n";
+}
+
+std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    LaunchOptions o;
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> valued = {
+        {"--lang", [&](const std::string& v) { o.lang = v; return !v.empty(); }},
+        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--assets", [&](const std::string& v) { o.assetsDir = v; return !v.empty(); }},
+        {"--config", [&](const std::string& v) { o.configFile = v; return !v.empty(); }},
+        {"--screenshot-dir", [&](const std::string& v) { o.screenshotDir = v; return !v.empty(); }},
+        {"--state-out", [&](const std::string& v) { o.stateOut = v; return !v.empty(); }},
+        {"--seed", [&](const std::string& v) { unsigned long long s = 0; o.seed = s; return ParseNumber(v, *o.seed); }},
+        {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
+        {"--screenshot-every",
+         [&](const std::string& v) { return ParseNumber(v, o.screenshotEvery) && o.screenshotEvery > 0; }},
+        {"--fixed-dt",
+         [&](const std::string& v) {
+             double d = 0;
+             if (!ParseDouble(v, d) || d <= 0 || d > 1) return false;
+             o.fixedDt = d;
+             return true;
+         }},
+        {"--screenshot-at",
+         [&](const std::string& v) {
+             for (const auto& part : Split(v, ',')) {
+                 long long f = 0;
+                 if (!ParseNumber(part, f) || f < 0) return false;
+                 o.screenshotAt.insert(f);
+             }
+             return !o.screenshotAt.empty();
+         }},
+        {"--window",
+         [&](const std::string& v) {
+             auto parts = Split(v, 'x');
+             return parts.size() == 2 && ParseNumber(parts[0], o.windowWidth) && ParseNumber(parts[1], o.windowHeight) &&
+                    o.windowWidth >= 100 && o.windowHeight >= 100;
+         }},
+        {"--safe-area",
+         [&](const std::string& v) {
+             auto parts = Split(v, ',');
+             if (parts.size() != 4) return false;
+             std::vector<float> r;
+             for (auto& p : parts) {
+                 double d = 0;
+                 if (!ParseDouble(p, d)) return false;
+                 r.push_back(static_cast<float>(d));
+             }
+             o.safeArea = r;
+             return r[2] > 0 && r[3] > 0;
+         }},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--showcase") o.showcase = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (auto it = valued.find(a); it != valued.end()) {
+            if (i + 1 >= args.size()) {
+                error = "missing value for " + a;
+                return std::nullopt;
+            }
+            const std::string& v = args[++i];
+            if (!it->second(v)) {
+                error = "bad value for " + a + ": '" + v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace zorvic

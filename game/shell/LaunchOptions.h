@@ -1,0 +1,36 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zorvic {
+
+// What the command line asked for.
+struct LaunchOptions {
+    bool headless = false;
+    bool autoplay = false;
+    bool help = false;
+    std::optional<std::string> lang;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> configFile;
+    std::optional<unsigned long long> seed;
+    std::optional<double> fixedDt;
+    long long frames = 0;  // 0: run until quit
+    std::optional<std::string> screenshotDir;
+    int screenshotEvery = 0;
+    std::set<long long> screenshotAt;
+    std::optional<std::string> stateOut;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Test notches: x,y,w,h in canvas units.
+    std::optional<std::vector<float>> safeArea;
+    bool showcase = false;
+
+    // Parses argv; on a bad flag or value returns none and sets error.
+    static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace zorvic

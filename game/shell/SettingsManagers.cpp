@@ -1,0 +1,68 @@
+#include "game/shell/SettingsManagers.h"
+
+#include "engine/platform/Shell.h"
+#include "engine/ui/Button.h"
+#include "game/presentation/ButtonSetting.h"
+#include "game/presentation/SoundManagers.h"
+#include "game/shell/GameController.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/PreferenceKeys.h"
+
+namespace zorvic {
+namespace {
+void OnTap(engine::GameObject* go, std::function<void()> fn) {
+    if (!go) return;
+    if (auto* b = go->GetComponent<engine::Button>()) b->onClick += std::move(fn);
+}
+}  // namespace
+
+bool SettingsManagers::SoundAvailable() const { return Prefs::GetBool(PrefKey::SoundSettings); }
+void SettingsManagers::SetSoundAvailable(bool v) { Prefs::SetBool(PrefKey::SoundSettings, v); }
+bool SettingsManagers::VibrationAvailable() const { return Prefs::GetBool(PrefKey::VibrationSettings); }
+void SettingsManagers::SetVibrationAvailable(bool v) { Prefs::SetBool(PrefKey::VibrationSettings, v); }
+bool SettingsManagers::NotificationAvailable() const { return Prefs::GetBool(PrefKey::NotificationSettings); }
+void SettingsManagers::SetNotificationAvailable(bool v) { Prefs::SetBool(PrefKey::NotificationSettings, v); }
+
+std::string SettingsManagers::PrivacyAddress() { return GameSettings::PrivacyPage(); }
+
+void SettingsManagers::Awake() {
+    OnTap(_RateButton, [] { GameController::Instance()->LaunchReviewFlow(); });
+    OnTap(_ContactButton, [] { GameController::Instance()->SendMail(); });
+    OnTap(_PrivacyButton, [] { engine::Shell::OpenUrl(PrivacyAddress()); });
+    OnTap(_CloseButton, [this] { Close(); });
+    if (SoundManagers::Instance()) SoundManagers::Instance()->Mute = !SoundAvailable();
+    if (_SoundButton) {
+        _SoundButton->Activate(SoundAvailable());
+        _SoundButton->Action += [this] {
+            SetSoundAvailable(!SoundAvailable());
+            if (SoundManagers::Instance()) SoundManagers::Instance()->Mute = !SoundAvailable();
+            _SoundButton->Activate(SoundAvailable());
+        };
+    }
+    if (_vibrationButton) {
+        _vibrationButton->Activate(VibrationAvailable());
+        _vibrationButton->Action += [this] {
+            SetVibrationAvailable(!VibrationAvailable());
+            _vibrationButton->Activate(VibrationAvailable());
+        };
+    }
+    if (_notificationButton) {
+        _notificationButton->Activate(NotificationAvailable());
+        _notificationButton->Action += [this] {
+            SetNotificationAvailable(!NotificationAvailable());
+            _notificationButton->Activate(NotificationAvailable());
+        };
+    }
+    if (_DEBUG) _DEBUG->SetActive(false);
+}
+
+void SettingsManagers::Activate() {
+    if (_View) _View->SetActive(true);
+    GameController::Instance()->RequestReview();
+}
+
+void SettingsManagers::Close() {
+    if (_View) _View->SetActive(false);
+}
+
+}  // namespace zorvic

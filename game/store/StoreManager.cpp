@@ -1,0 +1,61 @@
+#include "game/store/StoreManager.h"
+
+#include <climits>
+
+#include "game/presentation/AnimationsManager.h"
+#include "game/presentation/SoundManagers.h"
+
+namespace zorvic {
+
+bool StoreManager::Apply(const PrefKey::IntKey& key, int count, const engine::Action<>& notify) {
+    long long next = static_cast<long long>(Prefs::Get(key)) + count;
+    if (next < 0) return false;
+    // Balances are 32-bit: saturate rather than wrap into a negative balance.
+    if (next > INT_MAX) next = INT_MAX;
+    Prefs::Set(key, static_cast<int>(next));
+    notify.Invoke();
+    return true;
+}
+
+void StoreManager::AddOrUsePieces(int count) { Apply(KEYPIECE, count, UpdatePieceAction); }
+void StoreManager::AddOrUseIndice(int count) { Apply(KEYINDICE, count, UpdateIndiceAction); }
+void StoreManager::AddOrUseTrash(int count) { Apply(KEYTRASH, count, UpdateTrashAction); }
+void StoreManager::AddOrUseLife(int count) { Apply(KEYLIFE, count, UpdateLifeAction); }
+
+void StoreManager::AddOrUsePiecesWithAnimation(int count, engine::Vec3 startPosition, std::function<void()> actionEnd) {
+    if (SoundManagers::Instance()) SoundManagers::Instance()->Launch(SoundsEnum::Coins);
+    AddOrUsePieces(count);
+    CoinAnimation(startPosition, std::move(actionEnd));
+}
+
+void StoreManager::CoinAnimation(engine::Vec3 startPosition, std::function<void()> actionEnd) {
+    StartRoutine(CoinAnimationRoutine(startPosition, std::move(actionEnd)));
+}
+
+engine::Routine StoreManager::CoinAnimationRoutine(engine::Vec3 startPosition, std::function<void()> actionEnd) {
+    if (_coinAnimationPool.empty() && _CoinTemplate && _CoinAnimationContainer) {
+        for (int i = 0; i < static_cast<int>(_NumberOfCoin); ++i) {
+            engine::GameObject* coin = _CoinTemplate(_CoinAnimationContainer);
+            coin->SetActive(false);
+            _coinAnimationPool.push_back(coin);
+        }
+    }
+    for (engine::GameObject* coin : _coinAnimationPool) {
+        coin->SetActive(true);
+        coin->Transform().SetPosition(startPosition);
+        if (_TargetAnimation)
+            StartRoutine(AnimationsManager::GoToDestination(engine::Handle<engine::GameObject>(coin), _TimeAnimationCoin,
+                                                            _TargetAnimation->Transform().Position(), false));
+        co_await engine::WaitSeconds(_TimeAnimationCoin / _NumberOfCoin);
+    }
+    co_await engine::WaitSeconds(_TimeAnimationCoin);
+    for (engine::GameObject* coin : _coinAnimationPool) coin->SetActive(false);
+    if (actionEnd) actionEnd();
+}
+
+void StoreManager::RemoveAds() {
+    SetAdsremoved(true);
+    AdsRemoveAction.Invoke();
+}
+
+}  // namespace zorvic

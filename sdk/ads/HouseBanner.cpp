@@ -1,0 +1,32 @@
+#include "sdk/ads/HouseBanner.h"
+
+#include "engine/ui/Image.h"
+#include "sdk/overlay/OverlayKit.h"
+
+namespace sdk {
+
+engine::GameObject* HouseBanner::Build(engine::GameObject* parent, float height) {
+    using namespace OverlayTheme;
+    engine::GameObject* strip = parent->CreateChild("Banner");
+    engine::RectTransform& t = strip->Transform();
+    t.SetAnchors({0, 0}, {1, 0});
+    t.pivot = {0.5f, 0};
+    t.anchoredPosition = {0, 0};
+    t.sizeDelta = {0, height};
+    auto* background = strip->AddComponent<engine::Image>();
+    background->color = kSheet;
+    background->shadow = true;
+    background->shadowOffset = {0, 6};
+    background->shadowBlur = 18;
+    background->shadowColor = {0, 0, 0, 0.18f};
+
+    engine::Image* tag = OverlayKit::Panel(strip, "AdTag", {{0, 0.5f}, {36, 0}, {96, 56}}, kGold, 28);
+    tag->shadow = false;
+    OverlayKit::Label(tag->gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {96, 56}}, "AD", {30, true, kInk});
+    const float textHeight = height * 0.8f;
+    OverlayKit::Label(strip, "Promo", {{0.5f, 0.5f}, {40, 0}, {820, textHeight}},
+                      "Your ad here: <color=#5b45db>Zorvic</color> house promo", {44, true, kInk});
+    return strip;
+}
+
+}  // namespace sdk

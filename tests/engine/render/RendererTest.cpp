@@ -1,0 +1,210 @@
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/TempFolder.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// Half the layout size: every layout unit is half a pixel.
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+class RendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(renderer.CreateOffscreen(kWidth, kHeight, &error)) << error;
+        renderer.SyncCanvas(scene);
+    }
+
+    Image* AddImage(GameObject* parent, Vec2 position, Vec2 size, Color color, float degrees = 0) {
+        GameObject* go = scene.CreateObject("image", parent);
+        go->Transform().SetSize(size);
+        go->Transform().SetPosition(Vec3(position));
+        go->Transform().SetLocalEulerAngles({0, 0, degrees});
+        Image* image = go->AddComponent<Image>();
+        image->color = color;
+        return image;
+    }
+
+    // The drawn colour at a world point.
+    Color At(Vec2 world) {
+        const Vec2 p = renderer.WorldToScreen(world);
+        return renderer.ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    Color AtLocal(const Component* c, Vec2 local) { return At(c->transform().WorldMatrix().Apply(local)); }
+
+    void Draw() {
+        renderer.Draw(scene);
+        renderer.Present();
+    }
+
+    Scene scene;
+    Renderer renderer;
+    const Vec2 centre{540, 960};
+};
+
+void ExpectColor(Color actual, Color expected, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, 0.02f) << where;
+    EXPECT_NEAR(actual.g, expected.g, 0.02f) << where;
+    EXPECT_NEAR(actual.b, expected.b, 0.02f) << where;
+}
+
+TEST_F(RendererTest, CanvasFollowsTheOutput) {
+    EXPECT_EQ(scene.CanvasSize(), Vec2(1080, 1920));
+    EXPECT_EQ(renderer.Scaler().scale, 0.5f);
+    EXPECT_EQ(renderer.WorldToScreen({0, 0}), Vec2(0, kHeight));
+}
+
+TEST_F(RendererTest, RotatedRoundedRectangleCoversItsShapeOnly) {
+    Image* image = AddImage(scene.Canvas(), centre, {400, 200}, {1, 0, 0, 1}, 30);
+    image->cornerRadius = 60;
+    Draw();
+    const Color red{1, 0, 0, 1};
+    const Color black{0, 0, 0, 1};
+    ExpectColor(AtLocal(image, {0, 0}), red, "centre");
+    ExpectColor(AtLocal(image, {180, 0}), red, "along the rotated long side");
+    ExpectColor(AtLocal(image, {0, 90}), red, "near the top edge");
+    ExpectColor(AtLocal(image, {194, 94}), black, "the rounded corner");
+    ExpectColor(AtLocal(image, {0, 130}), black, "above the shape");
+    ExpectColor(At(centre + Vec2(190, -90)), black, "where the unrotated shape would reach");
+}
+
+TEST_F(RendererTest, CanvasGroupAlphaMultipliesDownTheTree) {
+    GameObject* group = scene.CreateObject("group");
+    group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Image* half = AddImage(group, {300, 960}, {200, 200}, {1, 1, 1, 1});
+    Image* quarter = AddImage(half->gameObject(), {700, 960}, {200, 200}, {1, 1, 1, 1});
+    quarter->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Image* own = AddImage(quarter->gameObject(), {540, 400}, {200, 200}, {1, 1, 1, 1});
+    auto* ignoring = own->gameObject()->AddComponent<CanvasGroup>();
+    ignoring->ignoreParentGroups = true;
+    Draw();
+    ExpectColor(AtLocal(half, {0, 0}), {0.5f, 0.5f, 0.5f}, "one group");
+    ExpectColor(AtLocal(quarter, {0, 0}), {0.25f, 0.25f, 0.25f}, "two groups");
+    ExpectColor(AtLocal(own, {0, 0}), {1, 1, 1}, "group ignoring its parents");
+}
+
+TEST_F(RendererTest, RotatedChildOfRotatedParentLandsWhereItsWorldMatrixSays) {
+    GameObject* parent = scene.CreateObject("parent");
+    parent->Transform().SetPosition(Vec3(centre));
+    parent->Transform().SetLocalEulerAngles({0, 0, 90});
+    Image* child = AddImage(parent, {0, 0}, {80, 80}, {0, 1, 0, 1});
+    child->transform().SetLocalPosition({300, 0, 0});
+    child->transform().SetLocalEulerAngles({0, 0, 45});
+    Draw();
+    const Color green{0, 1, 0, 1};
+    const Color black{0, 0, 0, 1};
+    ExpectColor(At(centre + Vec2(0, 300)), green, "parent's rotation applied to the offset");
+    ExpectColor(At(centre + Vec2(300, 0)), black, "offset without the parent's rotation");
+    ExpectColor(AtLocal(child, {30, 30}), green, "inside the child's own corner");
+    // A diamond: the square's corner direction reaches further than its side.
+    ExpectColor(At(centre + Vec2(0, 300 + 54)), green, "diamond tip above");
+    ExpectColor(At(centre + Vec2(38, 300 + 38)), black, "between the tips");
+}
+
+TEST_F(RendererTest, DrawOrderInactiveObjectsAndMasks) {
+    AddImage(scene.Canvas(), centre, {300, 300}, {1, 0, 0, 1});
+    AddImage(scene.Canvas(), centre, {100, 100}, {0, 0, 1, 1});
+    Image* hidden = AddImage(scene.Canvas(), centre, {50, 50}, {0, 1, 0, 1});
+    hidden->gameObject()->SetActive(false);
+    GameObject* viewport = scene.CreateObject("viewport");
+    viewport->Transform().SetSize(200, 200);
+    viewport->Transform().SetPosition({540, 300, 0});
+    viewport->AddComponent<RectMask2D>();
+    AddImage(viewport, {540, 300}, {600, 100}, {1, 1, 0, 1});
+    Draw();
+    ExpectColor(At(centre), {0, 0, 1}, "the later sibling on top, inactive skipped");
+    ExpectColor(At(centre + Vec2(100, 0)), {1, 0, 0}, "the earlier sibling around it");
+    ExpectColor(At({540 + 90, 300}), {1, 1, 0}, "inside the mask");
+    ExpectColor(At({540 + 150, 300}), {0, 0, 0}, "clipped by the mask");
+}
+
+TEST_F(RendererTest, ShadowFadesSmoothly) {
+    Image* image = AddImage(scene.Canvas(), centre, {400, 400}, {0, 0, 0, 1});
+    image->shadow = true;
+    image->shadowOffset = {0, 0};
+    image->shadowBlur = 80;
+    image->shadowColor = {1, 1, 1, 1};
+    Draw();
+    // Half strength at the edge, then a steady fall through many levels.
+    EXPECT_NEAR(At(centre + Vec2(203, 0)).r, 0.5f, 0.1f);
+    float previous = 1;
+    int levels = 0;
+    for (float x = 204; x <= 244; x += 2) {
+        const float v = At(centre + Vec2(x, 0)).r;
+        EXPECT_LE(v, previous + 0.01f) << x;
+        if (previous - v > 0.003f) ++levels;
+        previous = v;
+    }
+    EXPECT_GE(levels, 12);
+    EXPECT_LT(previous, 0.02f);
+}
+
+TEST_F(RendererTest, TextDrawsInItsBoxAndIsRasterisedOnce) {
+    GameObject* go = scene.CreateObject("label");
+    go->Transform().SetSize(800, 200);
+    go->Transform().SetPosition(Vec3(centre));
+    Text* text = go->AddComponent<Text>();
+    text->SetText("HELLO");
+    text->fontSize = 100;
+    Draw();
+    // Lit pixels: inside the preferred size around the centre, and plenty of them.
+    std::vector<uint32_t> frame(kWidth * kHeight);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer.Native(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(), kWidth * 4), 0);
+    const Vec2 preferred = text->PreferredSize();
+    int lit = 0;
+    float minX = 1e9f, maxX = -1e9f;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (((frame[y * kWidth + x] >> 16) & 0xFF) < 128) continue;
+            ++lit;
+            const Vec2 world = renderer.ScreenToWorld({static_cast<float>(x), static_cast<float>(y)});
+            EXPECT_LT(std::fabs(world.y - centre.y), preferred.y / 2 + 4);
+            minX = std::min(minX, world.x);
+            maxX = std::max(maxX, world.x);
+        }
+    }
+    EXPECT_GT(lit, 200);
+    EXPECT_NEAR((minX + maxX) / 2, centre.x, 8);
+    EXPECT_NEAR(maxX - minX, preferred.x, preferred.x * 0.1f);
+
+    const uint64_t created = renderer.TexturesCreated();
+    text->color = {1, 0, 0, 0.5f};
+    Draw();
+    EXPECT_EQ(renderer.TexturesCreated(), created) << "a colour change must not rasterise again";
+}
+
+TEST_F(RendererTest, ScreenshotIsAReadablePng) {
+    AddImage(scene.Canvas(), centre, {1080, 1920}, {0, 0.5f, 1, 1});
+    Draw();
+    platform_tests::TempFolder folder;
+    const std::string path = folder / "shot.png";
+    ASSERT_TRUE(renderer.SavePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, kWidth);
+    EXPECT_EQ(loaded->h, kHeight);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * (kHeight / 2) + 4 * (kWidth / 2);
+    EXPECT_EQ(px[0], 0);
+    EXPECT_NEAR(px[1], 128, 1);
+    EXPECT_EQ(px[2], 255);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+}
+
+}  // namespace

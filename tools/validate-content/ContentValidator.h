@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ValidationReport.h"
+
+namespace zorvic::validation {
+
+// Checks a whole assets folder: every JSON file parses, then the catalogue, the translations
+// and the decoy files are checked against each other.
+class ContentValidator {
+ public:
+  explicit ContentValidator(std::filesystem::path assets);
+
+  ValidationReport Validate() const;
+
+ private:
+  std::map<std::string, nlohmann::json> ReadJsonFiles(ValidationReport& report) const;
+  void ValidateTranslations(const std::map<std::string, nlohmann::json>& documents, ValidationReport& report) const;
+
+  std::filesystem::path _assets;
+};
+
+}  // namespace zorvic::validation
