@@ -27,8 +27,10 @@ namespace {
 
 constexpr size_t kTextureBudgetBytes = 64u << 20;
 constexpr size_t kTextureBudgetCount = 4096;
-// Width in pixels over which shape edges fade out.
+// Width in pixels over which shape edges fade out. The software rasteriser
+// puts vertices on whole pixels, so its fade needs a little more room.
 constexpr float kFeather = 1.0f;
+constexpr float kSoftwareFeather = 1.6f;
 // Shadow rings: one per this many pixels of blur, within these bounds.
 constexpr float kPixelsPerShadowRing = 3.0f;
 constexpr int kMaxShadowRings = 10;
@@ -61,6 +63,14 @@ Affine2D UvMap(const Rect& r) {
     return m;
 }
 
+// Corners of an upright w x h quad at `origin`, clockwise from the top-left.
+void Quad(Vec2 origin, float w, float h, Vec2 (&corners)[4]) {
+    corners[0] = origin;
+    corners[1] = {origin.x + w, origin.y};
+    corners[2] = {origin.x + w, origin.y + h};
+    corners[3] = {origin.x, origin.y + h};
+}
+
 // Bounding box in pixels of a local rectangle.
 SDL_FRect PixelBounds(const Rect& local, const Affine2D& m) {
     const Vec2 corners[4] = {m.Apply(local.min()), m.Apply({local.x, local.y + local.height}), m.Apply(local.max()),
@@ -84,6 +94,8 @@ struct Renderer::Impl {
     std::unique_ptr<TextureCache> textures;
     ShapeMesh mesh;
     SDL_Texture* meshTexture = nullptr;
+    bool software = false;
+    float feather = kFeather;
     CanvasScaler scaler;
     ShapeMesh::Polygon outline;
     ShapeMesh::Polygon inner;
@@ -124,7 +136,9 @@ bool Renderer::Impl::Adopt(SDL_Renderer* renderer, std::string* error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    textures = std::make_unique<TextureCache>(sdl, kTextureBudgetBytes, kTextureBudgetCount);
+    software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    feather = software ? kSoftwareFeather : kFeather;
+    textures = std::make_unique<TextureCache>(sdl, software, kTextureBudgetBytes, kTextureBudgetCount);
     scaler = CanvasScaler::ForPixels(OutputSize());
     return true;
 }
@@ -225,6 +239,9 @@ void Renderer::Impl::Bind(SDL_Texture* texture) {
 
 void Renderer::Impl::Flush() {
     if (mesh.Empty()) return;
+    // The software rasteriser cuts vertices to whole pixels; half a pixel
+    // first makes that rounding, so shapes do not creep up and left.
+    if (software && !meshTexture) mesh.Shift({0.5f, 0.5f});
     const auto& v = mesh.Vertices();
     const auto& i = mesh.Indices();
     SDL_RenderGeometry(sdl, meshTexture, v.data(), static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()));
@@ -314,9 +331,9 @@ void Renderer::Impl::DrawImage(const Image& image, const Affine2D& m, float grou
     Bind(picture.texture);
     if (picture.texture) {
         const Affine2D uv = UvMap(body) * m.Inverse();
-        mesh.AddFill(ShapeMesh::Transformed(fill, m), image.color.WithAlpha(alpha), kFeather, &uv);
+        mesh.AddFill(ShapeMesh::Transformed(fill, m), image.color.WithAlpha(alpha), feather, &uv);
     } else {
-        mesh.AddFill(ShapeMesh::Transformed(fill, m), image.color.WithAlpha(alpha), kFeather);
+        mesh.AddFill(ShapeMesh::Transformed(fill, m), image.color.WithAlpha(alpha), feather);
     }
 
     if (image.outlineWidth <= 0 || image.outlineColor.a <= 0) return;
@@ -325,7 +342,7 @@ void Renderer::Impl::DrawImage(const Image& image, const Affine2D& m, float grou
                            segments, inner);
     Bind(nullptr);
     mesh.AddRing(ShapeMesh::Transformed(outline, m), ShapeMesh::Transformed(inner, m),
-                 image.outlineColor.WithAlpha(image.outlineColor.a * alpha), kFeather);
+                 image.outlineColor.WithAlpha(image.outlineColor.a * alpha), feather);
 }
 
 // Nested rounded rectangles fading out across the blur width: a smooth
@@ -340,7 +357,7 @@ void Renderer::Impl::DrawShadow(const Image& image, const Rect& body, float radi
     Bind(nullptr);
     if (rings < 2) {
         ShapeMesh::RoundedRect(shadow, radius, ShapeMesh::CornerSegments(radius * pixelsPerUnit), outline);
-        mesh.AddFill(ShapeMesh::Transformed(outline, m), image.shadowColor.WithAlpha(a), kFeather);
+        mesh.AddFill(ShapeMesh::Transformed(outline, m), image.shadowColor.WithAlpha(a), feather);
         return;
     }
     const int segments = ShapeMesh::CornerSegments((radius + blur / 2) * pixelsPerUnit);
@@ -399,16 +416,31 @@ void Renderer::Impl::DrawRun(const PlacedRun& run, const Rect& box, const Affine
     if (upright && m.a > 0) {
         // Whole pixels, one texel per pixel: the sharpest text there is.
         const Vec2 p = m.Apply({left, top});
-        const Vec2 origin{std::round(p.x), std::round(p.y)};
-        corners[0] = origin;
-        corners[1] = {origin.x + w, origin.y};
-        corners[2] = {origin.x + w, origin.y + h};
-        corners[3] = {origin.x, origin.y + h};
+        Quad({std::round(p.x), std::round(p.y)}, w, h, corners);
     } else {
         corners[0] = m.Apply({left, top});
         corners[1] = m.Apply({left + w * unit, top});
         corners[2] = m.Apply({left + w * unit, top - h * unit});
         corners[3] = m.Apply({left, top - h * unit});
+    }
+    if (!upright && software) {
+        // The software rasteriser samples turned textures without filtering:
+        // turn the glyphs here, smoothly, and draw them upright.
+        Affine2D toPixels;
+        toPixels.a = (corners[1].x - corners[0].x) / w;
+        toPixels.b = (corners[1].y - corners[0].y) / w;
+        toPixels.c = (corners[3].x - corners[0].x) / h;
+        toPixels.d = (corners[3].y - corners[0].y) / h;
+        toPixels.tx = corners[0].x;
+        toPixels.ty = corners[0].y;
+        Vec2 origin;
+        const TextureCache::Texture turned =
+            textures->WarpedGlyphRun(run.face, pixels, outline, run.text, toPixels, &origin);
+        if (!turned.texture) return;
+        Quad(origin, static_cast<float>(turned.width), static_cast<float>(turned.height), corners);
+        Bind(turned.texture);
+        mesh.AddQuad(corners, color);
+        return;
     }
     Bind(glyphs.texture);
     mesh.AddQuad(corners, color);

@@ -34,7 +34,7 @@ Vec2 Normalized(Vec2 v) {
 
 }  // namespace
 
-void ShapeMesh::RoundedRect(const Rect& r, float radius, int segments, Polygon& out) {
+void ShapeMesh::RoundedRect(const Rect& r, float radius, int segments, float maxSide, Polygon& out) {
     out.clear();
     // A radius of 0 keeps its points (repeated), so outlines of one count match.
     radius = std::clamp(radius, 0.0f, std::max(0.0f, std::min(r.width, r.height) / 2));
@@ -44,12 +44,23 @@ void ShapeMesh::RoundedRect(const Rect& r, float radius, int segments, Polygon& 
                              {r.x + radius, r.y + r.height - radius},
                              {r.x + radius, r.y + radius}};
     const float startAngles[4] = {-kPi / 2, 0, kPi / 2, kPi};
-    out.reserve(4 * (segments + 1));
+    // The same cuts on opposite sides keep the point count independent of the radius.
+    const float sides[2] = {r.height - 2 * radius, r.width - 2 * radius};
+    const int cuts[2] = {maxSide > 0 ? static_cast<int>(std::ceil(std::max(r.height, 0.0f) / maxSide)) : 1,
+                         maxSide > 0 ? static_cast<int>(std::ceil(std::max(r.width, 0.0f) / maxSide)) : 1};
+    out.reserve(4 * (segments + 1) + 2 * (cuts[0] + cuts[1]));
     for (int corner = 0; corner < 4; ++corner) {
         for (int s = 0; s <= segments; ++s) {
             const float a = startAngles[corner] + (segments ? (kPi / 2) * s / segments : 0);
             out.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
         }
+        // The side from this corner to the next, without its end points.
+        const Vec2 from = out.back();
+        const Vec2 dir = corner % 2 == 0 ? Vec2{0, 1} : Vec2{-1, 0};
+        const Vec2 step = corner < 2 ? dir : dir * -1.0f;
+        const int n = std::max(cuts[corner % 2], 1);
+        const float length = sides[corner % 2];
+        for (int k = 1; k < n; ++k) out.push_back(from + step * (length * k / n));
     }
 }
 
@@ -118,8 +129,34 @@ int ShapeMesh::AddVertex(Vec2 p, Color c, Vec2 uv) {
     return static_cast<int>(vertices_.size()) - 1;
 }
 
-void ShapeMesh::AddFan(int first, int count) {
-    for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {first, first + i, first + i + 1});
+void ShapeMesh::AddStripFill(int first, const Polygon& polygon) {
+    const int n = static_cast<int>(polygon.size());
+    // Start at the extreme point along the longer side, so strips run across.
+    float minX = polygon[0].x, maxX = minX, minY = polygon[0].y, maxY = minY;
+    for (const Vec2& p : polygon) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const bool wide = maxX - minX >= maxY - minY;
+    int start = 0;
+    for (int i = 1; i < n; ++i)
+        if (wide ? polygon[i].x < polygon[start].x : polygon[i].y < polygon[start].y) start = i;
+    auto at = [first, start, n](int i) { return first + (start + i) % n; };
+    int lo = 0;
+    int hi = n - 1;
+    bool takeLow = true;
+    while (hi - lo >= 2) {
+        if (takeLow) {
+            indices_.insert(indices_.end(), {at(lo), at(lo + 1), at(hi)});
+            ++lo;
+        } else {
+            indices_.insert(indices_.end(), {at(lo), at(hi - 1), at(hi)});
+            --hi;
+        }
+        takeLow = !takeLow;
+    }
 }
 
 void ShapeMesh::AddStrip(int outerFirst, int innerFirst, int count) {
@@ -139,7 +176,7 @@ void ShapeMesh::AddFill(const Polygon& polygon, Color color, float feather, cons
     auto uv = [uvFromPixel](Vec2 p) { return uvFromPixel ? uvFromPixel->Apply(p) : Vec2{0, 0}; };
     const int innerFirst = static_cast<int>(vertices_.size());
     for (const Vec2& p : inner) AddVertex(p, color, uv(p));
-    AddFan(innerFirst, count);
+    AddStripFill(innerFirst, inner);
     if (feather <= 0) return;
     const int outerFirst = static_cast<int>(vertices_.size());
     for (const Vec2& p : outer) AddVertex(p, color.WithAlpha(0), uv(p));
@@ -166,6 +203,13 @@ void ShapeMesh::AddRing(const Polygon& outer, const Polygon& inner, Color color,
     if (feather <= 0) return;
     AddBand(Offset(outer, outerNormals, feather / 2), clear, outerIn, color);
     AddBand(innerOut, color, Offset(inner, innerNormals, -feather / 2), clear);
+}
+
+void ShapeMesh::Shift(Vec2 d) {
+    for (SDL_Vertex& v : vertices_) {
+        v.position.x += d.x;
+        v.position.y += d.y;
+    }
 }
 
 void ShapeMesh::AddQuad(const Vec2 (&corners)[4], Color color) {

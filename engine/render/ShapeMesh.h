@@ -15,8 +15,9 @@ class ShapeMesh {
 public:
     using Polygon = std::vector<Vec2>;
 
-    // A rounded rectangle, `segments` points per quarter circle.
-    static void RoundedRect(const Rect& r, float radius, int segments, Polygon& out);
+    // A rounded rectangle, `segments` points per quarter circle, straight
+    // sides cut into pieces no longer than maxSide.
+    static void RoundedRect(const Rect& r, float radius, int segments, float maxSide, Polygon& out);
     // Enough segments for a corner of this radius to look round.
     static int CornerSegments(float radiusPixels);
     // The part of a convex polygon left of x = limit.
@@ -35,6 +36,9 @@ public:
     // A textured quad: corners clockwise from the top-left, uv from (0,0) to (1,1).
     void AddQuad(const Vec2 (&corners)[4], Color color);
 
+    // Moves every vertex by d pixels.
+    void Shift(Vec2 d);
+
     const std::vector<SDL_Vertex>& Vertices() const { return vertices_; }
     const std::vector<int>& Indices() const { return indices_; }
 
@@ -43,7 +47,9 @@ private:
     static std::vector<Vec2> Normals(const Polygon& polygon);
     static Polygon Offset(const Polygon& polygon, const std::vector<Vec2>& normals, float distance);
     int AddVertex(Vec2 p, Color c, Vec2 uv = {0, 0});
-    void AddFan(int first, int count);
+    // Triangles zig-zagging across the polygon: the software rasteriser
+    // scans each triangle's bounding box, so long thin fans cost far more.
+    void AddStripFill(int first, const Polygon& polygon);
     void AddStrip(int outerFirst, int innerFirst, int count);
 
     std::vector<SDL_Vertex> vertices_;

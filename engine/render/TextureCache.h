@@ -4,9 +4,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/RectTransform.h"
 #include "engine/render/Fonts.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -23,13 +25,20 @@ public:
         int height = 0;
     };
 
-    TextureCache(SDL_Renderer* renderer, size_t maxBytes, size_t maxCount);
+    // `software`: the renderer samples rotated textures without filtering,
+    // so glyph pixels are kept for WarpedGlyphRun.
+    TextureCache(SDL_Renderer* renderer, bool software, size_t maxBytes, size_t maxCount);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     // A run at this pixel size, stroked by `outline` pixels when non-zero.
     Texture GlyphRun(FontFace face, int pixelSize, int outline, const std::string& text);
+    // The run already turned and scaled by `toPixels` (texture pixels to
+    // output pixels) with bilinear filtering, to be drawn upright with its
+    // top-left at `origin` (whole output pixels). Software output only.
+    Texture WarpedGlyphRun(FontFace face, int pixelSize, int outline, const std::string& text, const Affine2D& toPixels,
+                           Vec2* origin);
     Texture Picture(const std::string& name);
     void EndFrame();
 
@@ -45,14 +54,18 @@ private:
         size_t bytes = 0;
         uint64_t lastFrame = 0;
         uint64_t version = 0;
+        SDL_Surface* pixels = nullptr;  // glyphs kept for warping
+        Vec2 offset{0, 0};              // of a warped run, from its whole-pixel anchor
     };
     using List = std::list<Entry>;
 
     Entry* Lookup(const std::string& key);
-    Texture Insert(const std::string& key, SDL_Texture* texture, uint64_t version);
+    Entry& Insert(const std::string& key, SDL_Texture* texture, uint64_t version, SDL_Surface* pixels = nullptr);
+    Entry& GlyphEntry(FontFace face, int pixelSize, int outline, const std::string& text);
     void Erase(List::iterator it);
 
     SDL_Renderer* renderer_;
+    bool software_;
     size_t maxBytes_;
     size_t maxCount_;
     List order_;  // most recent first

@@ -108,7 +108,7 @@ void TuileManager::Clean() {
     _tuiles.clear();
 }
 
-Routine TuileManager::MeasurementRoutine() {
+engine::Routine TuileManager::MeasurementRoutine() {
     _isReady = false;
     co_await engine::WaitUntil([this] {
         return std::all_of(_tuiles.begin(), _tuiles.end(), [](const Tuile* t) { return t->IsUpdate; });
@@ -155,7 +155,7 @@ void TuileManager::Remove(Tuile* tuile) {
     if (PoolManager* pools = PoolManager::Instance()) pools->Tuiles().Pool().ReturnPooledObject(tuile->gameObject());
 }
 
-Routine TuileManager::ActivateWithLatenessRoutine(float scaleOffsetValue, float speed, std::vector<Tuile*> tuiles) {
+engine::Routine TuileManager::ActivateWithLatenessRoutine(float scaleOffsetValue, float speed, std::vector<Tuile*> tuiles) {
     if (SoundManagers* sounds = SoundManagers::Instance()) sounds->Launch(SoundsEnum::ShowTile);
     for (Tuile* tuile : ListExtension::Shuffle(tuiles)) {
         tuile->Activate(scaleOffsetValue, speed);

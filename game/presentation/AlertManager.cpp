@@ -27,24 +27,22 @@ void AlertManager::Press(const Handler& action) {
     if (_openings == opened) UnActivateAction.Invoke();
 }
 
-void AlertManager::ShowButton(Button* button, const std::string& label) {
+void AlertManager::Offer(Button* button, const std::string& label, Handler action, Handler& slot) {
     if (!button) return;
     button->gameObject()->SetActive(!label.empty());
     if (label.empty()) return;
     if (Text* text = button->gameObject()->GetComponentInChildren<Text>(true)) text->SetText(label);
+    slot = std::move(action);
 }
 
 void AlertManager::Alert(const std::string& message, const std::string& okMessage, Handler okAction,
                          const std::string& cancelMessage, const std::string& otherMessage, Handler cancelAction,
                          Handler otherAction) {
     if (_message) _message->SetText(message);
-    const bool noButton = okMessage.empty() && cancelMessage.empty() && otherMessage.empty();
-    ShowButton(_confirmeButton, noButton ? OkLabel() : okMessage);
-    if (!okMessage.empty() || noButton) ConfirmeAction = std::move(okAction);
-    ShowButton(_cancelButton, cancelMessage);
-    if (!cancelMessage.empty()) CancelAction = std::move(cancelAction);
-    ShowButton(_otherButton, otherMessage);
-    if (!otherMessage.empty()) OtherAction = std::move(otherAction);
+    const bool noLabel = okMessage.empty() && cancelMessage.empty() && otherMessage.empty();
+    Offer(_confirmeButton, noLabel ? OkLabel() : okMessage, std::move(okAction), ConfirmeAction);
+    Offer(_cancelButton, cancelMessage, std::move(cancelAction), CancelAction);
+    Offer(_otherButton, otherMessage, std::move(otherAction), OtherAction);
     ++_openings;
     ActivateAction.Invoke();
 }
@@ -86,7 +84,7 @@ Button* AddButton(GameObject* row, const char* name, const AlertStyle& style, co
     fill->cornerRadius = style.buttonRadius;
     auto* button = go->AddComponent<Button>();
     GameObject* caption = go->CreateChild("Label");
-    caption->Transform().Stretch(16, 0, 16, 0);
+    caption->Transform().Stretch(style.labelInset, 0, style.labelInset, 0);
     Text* text = AddText(caption, label, style.labelSize, look.label, true);
     text->autoSize = true;
     return button;

@@ -45,7 +45,8 @@ public:
 
 private:
     void Press(const Handler& action);
-    static void ShowButton(engine::Button* button, const std::string& label);
+    // Shows the button exactly when it has a label, and then gives it the action.
+    static void Offer(engine::Button* button, const std::string& label, Handler action, Handler& slot);
     static std::string OkLabel();
 
     // Alerts opened so far: tells a button whether its action opened the next one.

@@ -57,6 +57,7 @@ struct AlertStyle {
     float buttonSpacing = 24;
     float buttonRadius = 64;
     float labelSize = 44;
+    float labelInset = 16;
     AlertButtonStyle confirm{{0.16f, 0.74f, 0.45f}};
     AlertButtonStyle cancel{{0.93f, 0.30f, 0.36f}};
     AlertButtonStyle other{{0.24f, 0.53f, 0.96f}};

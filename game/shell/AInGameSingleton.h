@@ -15,7 +15,7 @@ class AInGameSingleton : public engine::Component {
 public:
     bool ShouldDestroyOnLoad = true;
 
-    static T* Instance() { return _instance; }
+    static T* Instance() { return static_cast<T*>(_instance); }
     T* GetInstance() { return static_cast<T*>(this); }
 
     // Completes once Initialize has ended.
@@ -26,14 +26,14 @@ public:
         Initialized->Then([result, self](const int&) { result.SetResult(self); });
         return result;
     }
-    static engine::Task<T*> WaitInitialization() { return _instance->WaitInit(); }
+    static engine::Task<T*> WaitInitialization() { return Instance()->WaitInit(); }
 
     AInGameSingleton() = default;
 
     void Awake() override {
         // Registration happens at creation, before anything can look it up.
         if (!_instance) {
-            _instance = static_cast<T*>(this);
+            _instance = this;
             InitializedCompletion.emplace();
             Initialized = InitializedCompletion->GetTask();
             OnInstanceCreated();
@@ -50,7 +50,7 @@ public:
     }
 
     ~AInGameSingleton() override {
-        if (_instance == static_cast<T*>(this)) _instance = nullptr;
+        if (_instance == this) _instance = nullptr;
     }
 
 protected:
@@ -63,7 +63,7 @@ protected:
     std::optional<engine::Task<int>> Initialized;
 
 private:
-    static inline T* _instance = nullptr;
+    static inline AInGameSingleton* _instance = nullptr;
 };
 
 }  // namespace zorvic

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/core/Action.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "game/shell/GameModeEnum.h"
 #include "game/shell/Singleton.h"
+#include "sdk/review/IReviewService.h"
 
 
 namespace zorvic {
@@ -110,7 +112,7 @@ private:
     BannerArea* _bannerArea = nullptr;
     AttributionManager* _attributionManager = nullptr;
 
-    std::optional<std::string> _playReviewInfo;
+    std::optional<sdk::ReviewTicket> _playReviewInfo;
     bool _remoteReady = false;
 };
 

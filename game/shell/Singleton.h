@@ -9,28 +9,29 @@ namespace zorvic {
 template <class T>
 class Singleton : public engine::Component {
 public:
-    static T* Instance() { return _instance; }
+    static T* Instance() { return static_cast<T*>(_instance); }
 
     void Awake() override { OnCreated(); }
 
     ~Singleton() override {
         // One scene in the game, but tests build many: never leave a dangling instance.
-        if (_instance == static_cast<T*>(this)) _instance = nullptr;
+        if (_instance == this) _instance = nullptr;
     }
 
 protected:
     // The creation hook; derived services that override it call this first.
     virtual void OnCreated() {
-        if (_instance && _instance != static_cast<T*>(this)) {
+        if (_instance && _instance != this) {
             gameObject()->Destroy();
             return;
         }
-        _instance = static_cast<T*>(this);
+        _instance = this;
     }
-    bool IsRegistered() const { return _instance == static_cast<const T*>(this); }
+    bool IsRegistered() const { return _instance == this; }
 
 private:
-    static inline T* _instance = nullptr;
+    // Kept as the base: the derived part is gone when the destructor compares it.
+    static inline Singleton* _instance = nullptr;
 };
 
 }  // namespace zorvic

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "engine/core/Time.h"
+
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/SoundManagers.h"
 
@@ -40,15 +42,21 @@ engine::Routine StoreManager::CoinAnimationRoutine(engine::Vec3 startPosition, s
             _coinAnimationPool.push_back(coin);
         }
     }
+    // Deadlines from the start, so frame rounding does not add up coin after coin.
+    const double start = engine::Time::Now();
+    const double step = _TimeAnimationCoin / _NumberOfCoin;
+    int launched = 0;
     for (engine::GameObject* coin : _coinAnimationPool) {
         coin->SetActive(true);
         coin->Transform().SetPosition(startPosition);
         if (_TargetAnimation)
             StartRoutine(AnimationsManager::GoToDestination(engine::Handle<engine::GameObject>(coin), _TimeAnimationCoin,
                                                             _TargetAnimation->Transform().Position(), false));
-        co_await engine::WaitSeconds(_TimeAnimationCoin / _NumberOfCoin);
+        const double next = start + step * ++launched;
+        co_await engine::WaitUntil([next] { return engine::Time::Now() + 1e-7 >= next; });
     }
-    co_await engine::WaitSeconds(_TimeAnimationCoin);
+    const double end = start + step * launched + _TimeAnimationCoin;
+    co_await engine::WaitUntil([end] { return engine::Time::Now() + 1e-7 >= end; });
     for (engine::GameObject* coin : _coinAnimationPool) coin->SetActive(false);
     if (actionEnd) actionEnd();
 }

@@ -53,7 +53,8 @@ TEST_P(EndTest, EndsTheFrameAfterTheFractionReaches99Percent) {
 INSTANTIATE_TEST_SUITE_P(Frames, EndTest,
                          ::testing::Values(EndCase{0.25f, 5, 0.0f},        // lands on 1.0
                                            EndCase{0.199f, 6, 0.005f},     // 0.995 is enough
-                                           EndCase{0.1975f, 7, -0.185f}));  // 0.9875 is not: overshoots
+                                           EndCase{0.1975f, 7, -0.185f}),  // 0.9875 is not: overshoots
+                         [](const auto& info) { return "dt" + std::to_string(static_cast<int>(info.param.dt * 1e4)); });
 
 TEST_F(AnimationsTest, EachRoutineSnapsToItsExactEndValue) {
     struct SnapCase {
@@ -132,7 +133,11 @@ TEST_P(GoToDestinationTest, ReachesTheTargetOrStopsWithinOnePercent) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, GoToDestinationTest,
                          ::testing::Values(MoveCase{true, 0.25f, true}, MoveCase{false, 0.25f, true},
-                                           MoveCase{true, 0.199f, false}, MoveCase{false, 0.199f, false}));
+                                           MoveCase{true, 0.199f, false}, MoveCase{false, 0.199f, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.isLocal ? "local" : "world") +
+                                    (info.param.exact ? "_onTheFullDuration" : "_shortOfIt");
+                         });
 
 TEST_F(AnimationsTest, GoToDestinationFollowsTheCurve) {
     const Vec3 goal{100, 0, 0};

@@ -4,6 +4,7 @@
 
 #include "PresentationScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/ConfettiIndividual.h"
@@ -95,8 +96,10 @@ TEST_F(ConfettiTest, PiecesFlyOutFromTheOriginAndSpin) {
 }
 
 TEST_F(ConfettiTest, AShowerWithoutATemplateEndsAtOnce) {
+    engine::Log::SetQuiet(true);
     spawn->_confettiTemplate = nullptr;
     spawn->ConfettiShower();
+    engine::Log::SetQuiet(false);
     EXPECT_FALSE(ConfettiSpawn::IsShowering());
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "PresentationScene.h"
@@ -53,7 +54,8 @@ TEST_P(VibrateTest, SwingsToAlternateSidesThenSwitchesItselfOff) {
 INSTANTIATE_TEST_SUITE_P(Counts, VibrateTest,
                          ::testing::Values(ShakeCase{0, {12}, 12, 1},             // once, no return to rest
                                            ShakeCase{1, {12}, 0, 2},              // out and back
-                                           ShakeCase{3, {12, -12, 12}, 0, 4}));  // +a, -a, +a, rest
+                                           ShakeCase{3, {12, -12, 12}, 0, 4}),  // +a, -a, +a, rest
+                         [](const auto& info) { return "count" + std::to_string(info.param.count); });
 
 TEST_F(VibrateTest, ASecondShakeAfterAnInterruptedOneStillRuns) {
     shake->Activate(3, 0.1f, 10.0f);

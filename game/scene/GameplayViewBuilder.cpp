@@ -1,0 +1,441 @@
+#include "game/scene/GameplayViewBuilder.h"
+
+#include "engine/core/ColorUtility.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Storage.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "game/gameplay/AnswerArea.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/gameplay/GridGame.h"
+#include "game/gameplay/Tuile.h"
+#include "game/gameplay/TuileManager.h"
+#include "game/presentation/LerpColor.h"
+#include "game/presentation/PoolManager.h"
+#include "game/presentation/Vibrate.h"
+#include "game/scene/Style.h"
+#include "game/scene/UiKit.h"
+
+// Table of contents
+// [SECTION] Look          sizes and colours of the level-play view
+// [SECTION] Settings      values of the settings assets
+// [SECTION] Templates     tile, progress dot, praise words
+// [SECTION] View          the widget tree and its wiring
+
+namespace zorvic {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+// [SECTION] Look
+
+namespace Look {
+// Tiles: a rounded face over a darker base that shows below it.
+constexpr float TileHeight = 136;
+constexpr float TileRadius = 30;
+constexpr float TileShadowDrop = 14;
+constexpr float TilePadding = 40;
+constexpr float TileFontSize = 64;
+constexpr Color TileShadow{0.0f, 0.0f, 0.06f, 0.38f};
+constexpr Color TileGloss{1, 1, 1, 0.13f};
+constexpr Color TileDefault = Style::Primary;
+// Pool: enough tiles for a long level without growing mid-game.
+constexpr int TilePoolSize = 48;
+
+// Screen bands, measured from the top and from the bottom of the canvas.
+constexpr float TopBarY = 110;
+constexpr float RoundButton = 116;
+constexpr float HeartSize = 104;
+constexpr float LevelChipY = 112;
+constexpr float TitleY = 262;
+constexpr float TitleSize = 74;
+constexpr float PraiseSize = 128;
+constexpr float DotsY = 372;
+constexpr float DotSize = 34;
+constexpr float DotSpacing = 20;
+constexpr float GridTop = 450;
+constexpr float GridBottom = 640;
+constexpr float GridSide = 40;
+constexpr float RowY = 505;
+constexpr float RowHeight = 210;
+constexpr float JokerY = 215;
+constexpr float JokerSize = 150;
+constexpr float JokerGap = 56;
+// Tiles wait below the screen until the grid places them.
+constexpr float TemporaryY = -3200;
+
+constexpr Color Panel{1, 1, 1, 0.07f};
+constexpr Color PanelEdge{1, 1, 1, 0.16f};
+constexpr Color ButtonFace{1, 1, 1, 0.12f};
+constexpr Color Glow{1, 1, 1, 0.045f};
+constexpr Color EmptyHeart{1, 1, 1, 0.35f};
+}  // namespace Look
+
+// [SECTION] Settings
+
+float Number(const nlohmann::json& asset, const char* key, float fallback) {
+    auto it = asset.find(key);
+    return it != asset.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+int Integer(const nlohmann::json& asset, const char* key, int fallback) {
+    auto it = asset.find(key);
+    return it != asset.end() && it->is_number() ? it->get<int>() : fallback;
+}
+
+Color Colour(const nlohmann::json& asset, const char* key, Color fallback) {
+    auto it = asset.find(key);
+    Color parsed;
+    if (it != asset.end() && it->is_string() && engine::ColorUtility::TryParseHtmlString(it->get<std::string>(), parsed))
+        return parsed;
+    return fallback;
+}
+
+const nlohmann::json& Asset(const nlohmann::json& settings, const char* name) {
+    static const nlohmann::json kEmpty = nlohmann::json::object();
+    auto it = settings.is_object() ? settings.find(name) : settings.end();
+    return it != settings.end() && it->is_object() ? *it : kEmpty;
+}
+
+engine::RigidbodyType2D BodyType(const nlohmann::json& asset, engine::RigidbodyType2D fallback) {
+    auto it = asset.find("_BodyType");
+    if (it == asset.end() || !it->is_string()) return fallback;
+    const std::string kind = it->get<std::string>();
+    if (kind == "Static") return engine::RigidbodyType2D::Static;
+    if (kind == "Kinematic") return engine::RigidbodyType2D::Kinematic;
+    if (kind == "Dynamic") return engine::RigidbodyType2D::Dynamic;
+    return fallback;
+}
+
+// [SECTION] Templates
+
+engine::Image* Shape(GameObject* parent, const std::string& name, Color color, float radius) {
+    GameObject* go = UiKit::Stretched(parent, name);
+    go->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    engine::Image* image = UiKit::Panel(go, color, radius, false);
+    return image;
+}
+
+Superlatif Praise(const char* word, Color fill, Color outline, float angle) { return {word, fill, outline, angle}; }
+
+// [SECTION] View
+
+GameObject* TopAnchored(GameObject* parent, const std::string& name, Vec2 size, float x, float fromTop) {
+    GameObject* go = UiKit::Box(parent, name, size);
+    UiKit::Anchor(go, {0.5f, 1}, {x, -fromTop});
+    go->Transform().pivot = {0.5f, 0.5f};
+    go->Transform().anchoredPosition = {x, -fromTop};
+    return go;
+}
+
+GameObject* BottomAnchored(GameObject* parent, const std::string& name, Vec2 size, float x, float fromBottom) {
+    GameObject* go = UiKit::Box(parent, name, size);
+    UiKit::Anchor(go, {0.5f, 0}, {x, fromBottom});
+    go->Transform().pivot = {0.5f, 0.5f};
+    go->Transform().anchoredPosition = {x, fromBottom};
+    return go;
+}
+
+engine::Button* RoundButton(GameObject* parent, const std::string& name, const std::string& icon, float size,
+                            Color face, Color iconColor) {
+    GameObject* go = UiKit::Box(parent, name, {size, size});
+    engine::Image* image = UiKit::Panel(go, face, size / 2, false);
+    auto* button = go->AddComponent<engine::Button>();
+    button->targetGraphic = image;
+    UiKit::Icon(UiKit::Stretched(go, "Icon"), icon, size * 0.46f, iconColor);
+    return button;
+}
+
+// A small round counter on a joker button's corner.
+engine::Text* Badge(GameObject* button, const std::string& name, Color color) {
+    GameObject* badge = UiKit::Box(button, name, {62, 62}, {Look::JokerSize * 0.36f, Look::JokerSize * 0.36f});
+    UiKit::Panel(badge, color, 31, true);
+    engine::Text* text = UiKit::Label(UiKit::Stretched(badge, "Count"), "0", 32, Style::TextLight);
+    return text;
+}
+
+void BuildBackground(GameObject* view, GamePlayController& game) {
+    UiKit::Panel(UiKit::Stretched(view, "Background"), Style::Background, 0, false);
+    struct Spot {
+        Vec2 anchor;
+        float size;
+    };
+    const Spot spots[] = {{{0.1f, 0.86f}, 620}, {{0.95f, 0.52f}, 760}, {{0.2f, 0.12f}, 560}};
+    for (const Spot& spot : spots) {
+        GameObject* glow = view->CreateChild("Glow");
+        glow->Transform().SetAnchors(spot.anchor, spot.anchor);
+        glow->Transform().sizeDelta = {spot.size, spot.size};
+        UiKit::Panel(glow, Look::Glow, spot.size / 2, false)->raycastTarget = false;
+        game._BackgroundGraphics.push_back(glow);
+    }
+}
+
+void BuildTopBar(GameObject* view, GamePlayController& game) {
+    GameObject* bar = view->CreateChild("TopBar");
+    bar->Transform().Stretch();
+    game._ReturnHome = RoundButton(bar, "ReturnHome", "chevron-left", Look::RoundButton, Look::ButtonFace,
+                                   Style::TextLight);
+    UiKit::Anchor(game._ReturnHome->gameObject(), {0, 1}, {Style::Margin, -(Look::TopBarY - Look::RoundButton / 2)});
+
+    GameObject* chip = TopAnchored(bar, "Level", {220, 84}, 0, Look::LevelChipY);
+    UiKit::Panel(chip, Look::ButtonFace, 42, false);
+    game._Chrono = UiKit::Label(UiKit::Stretched(chip, "Chrono"), "", 46, Style::TextLight);
+
+    GameObject* lives = UiKit::Box(bar, "Lives", {Look::HeartSize, Look::HeartSize});
+    UiKit::Anchor(lives, {1, 1}, {-Style::Margin, -(Look::TopBarY - Look::HeartSize / 2)});
+    game._HeartLife = UiKit::Stretched(lives, "HeartLife");
+    UiKit::Icon(game._HeartLife, "heart", Look::HeartSize, Style::Danger);
+    game._CountLifeText = UiKit::Label(UiKit::Stretched(game._HeartLife, "Count"), "", 40, Style::TextLight);
+    game._HeartNoLife = UiKit::Stretched(lives, "HeartNoLife");
+    UiKit::Icon(game._HeartNoLife, "heart-o", Look::HeartSize, Look::EmptyHeart);
+    game._HeartNoLife->SetActive(false);
+}
+
+void BuildHeader(GameObject* view, GamePlayController& game) {
+    GameObject* title = TopAnchored(view, "Title", {1000, 130}, 0, Look::TitleY);
+    game._Title = UiKit::Label(title, "", Look::TitleSize, Style::TextLight);
+    game._Title->autoSize = true;
+    game._Title->minFontSize = 36;
+
+    GameObject* praise = TopAnchored(view, "Superlatif", {1000, 190}, 0, Look::TitleY);
+    game._SuperlatifImage = UiKit::Label(praise, "", Look::PraiseSize, Color::White().WithAlpha(0));
+    game._SuperlatifImage->outlineWidth = 9;
+    game._SuperlatifImage->autoSize = true;
+    game._SuperlatifImage->minFontSize = 60;
+
+    GameObject* dots = TopAnchored(view, "Dots", {1000, Look::DotSize}, 0, Look::DotsY);
+    auto* row = dots->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = Look::DotSpacing;
+    row->childAlignment = engine::LayoutAlignment::MiddleCenter;
+    game._ContainerDot = dots;
+    game._DotTemplate = &GameplayViewBuilder::MakeDot;
+}
+
+GameObject* BuildGrid(GameObject* view, GridGame& grid, TuileManager& tiles) {
+    GameObject* area = view->CreateChild("Grid");
+    area->Transform().Stretch(Look::GridSide, Look::GridBottom, Look::GridSide, Look::GridTop);
+    grid._Container = area;
+    GameObject* waiting = UiKit::Box(area, "TemporaryPosition", {1, 1}, {0, Look::TemporaryY});
+    tiles._TemporaryPosition = waiting;
+    return area;
+}
+
+void BuildAnswerRow(GameObject* view, AnswerArea& row) {
+    GameObject* panel = BottomAnchored(view, "AnswerRow", {1000, Look::RowHeight}, 0, Look::RowY);
+    engine::Image* face = UiKit::Panel(panel, Look::Panel, Look::RowHeight / 2, false);
+    face->outlineWidth = 4;
+    face->outlineColor = Look::PanelEdge;
+    row._Container = panel;
+}
+
+engine::Button* Joker(GameObject* bar, const std::string& name, const std::string& icon, float x, Color face) {
+    engine::Button* button = RoundButton(bar, name, icon, Look::JokerSize, face, Style::TextLight);
+    button->transform().anchoredPosition = {x, 0};
+    button->gameObject()->GetComponent<engine::Image>()->shadow = true;
+    button->gameObject()->SetActive(false);
+    return button;
+}
+
+void BuildJokers(GameObject* view, GamePlayController& game) {
+    GameObject* bar = BottomAnchored(view, "Jokers", {1000, Look::JokerSize}, 0, Look::JokerY);
+    const float step = Look::JokerSize + Look::JokerGap;
+    game._IndicesPieceButton = Joker(bar, "Clue", "lightbulb-o", -1.5f * step, Style::Primary);
+    game._IndicesPieceText = Badge(game._IndicesPieceButton->gameObject(), "Stock", Style::Secondary);
+    game._IndiceVideoButton = Joker(bar, "ClueVideo", "film", -0.5f * step, Style::Secondary);
+    game._LoupesButton = Joker(bar, "Loupe", "search", 0.5f * step, Style::Success);
+    game._TrashsButton = Joker(bar, "Trash", "trash", 1.5f * step, Style::Danger);
+    game._TrashsPieceText = Badge(game._TrashsButton->gameObject(), "Stock", Style::Secondary);
+    game._TrashCountText = Badge(game._TrashsButton->gameObject(), "Decoys", Style::TextDark);
+    game._TrashCountText->gameObject()->Parent()->Transform().anchoredPosition = {-Look::JokerSize * 0.36f,
+                                                                                   Look::JokerSize * 0.36f};
+}
+
+void WirePool(PoolManager& pools, GameObject* grid) {
+    Poolinfos& tiles = pools.Tuiles();
+    tiles.Pool()._objectToPool = &GameplayViewBuilder::MakeTuile;
+    tiles.Pool()._amountToPool = Look::TilePoolSize;
+    tiles.Pool()._container = grid;
+    tiles.Container = grid;
+}
+
+std::vector<std::string> DecoyFiles() { return engine::Storage::ListResources("FakeWords"); }
+
+}  // namespace
+
+// [SECTION] Settings
+
+nlohmann::json GameplayViewBuilder::ReadGameSettings() {
+    const std::optional<std::string> text = engine::Storage::ReadResourceText("game_settings");
+    if (!text) {
+        engine::Log::Warning("game_settings not found: the settings keep their defaults");
+        return nlohmann::json::object();
+    }
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        engine::Log::Warning("game_settings is not a JSON object: the settings keep their defaults");
+        return nlohmann::json::object();
+    }
+    return parsed;
+}
+
+GridGameSetting GameplayViewBuilder::ReadGridGameSetting(const nlohmann::json& settings) {
+    const nlohmann::json& a = Asset(settings, "GridGameSetting");
+    GridGameSetting s;
+    s.MinItemSpacing = Number(a, "_minItemSpacing", s.MinItemSpacing);
+    s.MinRowSpacing = Number(a, "_minRowSpacing", s.MinRowSpacing);
+    s.MaxItemSpacing = Number(a, "_maxItemSpacing", s.MaxItemSpacing);
+    s.MaxRowSpacing = Number(a, "_maxRowSpacing", s.MaxRowSpacing);
+    s.Scaleminus = Number(a, "_scaleminus", s.Scaleminus);
+    s.AngleOffsetRandom = Number(a, "_angleOffsetRandom", s.AngleOffsetRandom);
+    s.DivideNumberForRandomOffset = Number(a, "_divideNumberForRandomOffset", s.DivideNumberForRandomOffset);
+    s.ScaleOffsetValue = Number(a, "scaleOffsetValue", s.ScaleOffsetValue);
+    s.Speed = Number(a, "speed", s.Speed);
+    s.TimeComeBack = Number(a, "_timeComeBack", s.TimeComeBack);
+    return s;
+}
+
+AnswerAreaSetting GameplayViewBuilder::ReadAnswerAreaSetting(const nlohmann::json& settings) {
+    const nlohmann::json& a = Asset(settings, "AnswerAreaSetting");
+    AnswerAreaSetting s;
+    s.HeigthTakenByTuile = Number(a, "_HeigthTakenByTuile", s.HeigthTakenByTuile);
+    s.TimeToCome = Number(a, "_TimeToCome", s.TimeToCome);
+    s.CorectAnswerColor = Colour(a, "_CorectAnswerColor", s.CorectAnswerColor);
+    s.BadAnswerColor = Colour(a, "_BadAnswerColor", s.BadAnswerColor);
+    return s;
+}
+
+GamePlayControllerSetting GameplayViewBuilder::ReadGamePlayControllerSetting(const nlohmann::json& settings) {
+    const nlohmann::json& a = Asset(settings, "GamePlayControllerSetting");
+    GamePlayControllerSetting s;
+    s.NumberOfVibration = Integer(a, "_NumberOfVibration", s.NumberOfVibration);
+    s.TimbeByVibration = Number(a, "_TimbeByVibration", s.TimbeByVibration);
+    s.TargetAngle = Number(a, "_TargetAngle", s.TargetAngle);
+    s.TImeTravel = Number(a, "_TImeTravel", s.TImeTravel);
+    s.TimeFade = Number(a, "_TimeFade", s.TimeFade);
+    s.BodyType = BodyType(a, s.BodyType);
+    const nlohmann::json& material = Asset(a, "_PhysicsMaterial");
+    s.PhysicsMaterial.friction = Number(material, "friction", s.PhysicsMaterial.friction);
+    s.PhysicsMaterial.bounciness = Number(material, "bounciness", s.PhysicsMaterial.bounciness);
+    s.Gravity = Number(a, "_Gravity", s.Gravity);
+    s.MultSizeCollBy = Number(a, "_MultSizeBy", s.MultSizeCollBy);
+    return s;
+}
+
+SoloModeSetting GameplayViewBuilder::ReadSoloModeSetting(const nlohmann::json& settings) {
+    const nlohmann::json& a = Asset(settings, "SoloModeSetting");
+    SoloModeSetting s;
+    s.IndexLevelIndicePiece = Integer(a, "_IndexLevelIndicePiece", s.IndexLevelIndicePiece);
+    s.IndexLevelIndiceVideo = Integer(a, "_IndexLevelIndiceVideo", s.IndexLevelIndiceVideo);
+    s.IndexLevelLoupe = Integer(a, "_IndexLevelLoupe", s.IndexLevelLoupe);
+    s.IndexLevelTrash = Integer(a, "_IndexLevelTrash", s.IndexLevelTrash);
+    s.IndexLevelLife = Integer(a, "_IndexLevelLife", s.IndexLevelLife);
+    s.MaxVideoIndice = Integer(a, "_MaxVideoIndice", s.MaxVideoIndice);
+    return s;
+}
+
+// [SECTION] Templates
+
+GameObject* GameplayViewBuilder::MakeTuile(GameObject* parent) {
+    GameObject* root = parent->CreateChild("Tuile");
+    root->Transform().SetSize(Look::TileHeight, Look::TileHeight);
+    auto* group = root->AddComponent<engine::CanvasGroup>();
+    auto* layout = root->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->padding = {Look::TilePadding, Look::TilePadding, 0, 0};
+    layout->childAlignment = engine::LayoutAlignment::MiddleCenter;
+    root->AddComponent<engine::ContentSizeFitter>()->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    // Short pieces stay square rather than thin.
+    root->AddComponent<engine::LayoutElement>()->minWidth = Look::TileHeight;
+
+    engine::Image* shadow = Shape(root, "Shadow", Look::TileShadow, Look::TileRadius);
+    shadow->gameObject()->Transform().Stretch(0, -Look::TileShadowDrop, 0, Look::TileShadowDrop);
+    shadow->raycastTarget = false;
+    engine::Image* face = Shape(root, "Face", Look::TileDefault, Look::TileRadius);
+    engine::Image* gloss = Shape(root, "Gloss", Look::TileGloss, Look::TileRadius - 8);
+    gloss->gameObject()->Transform().Stretch(10, Look::TileHeight * 0.52f, 10, 8);
+    gloss->raycastTarget = false;
+
+    GameObject* label = UiKit::Box(root, "Label", {Look::TileHeight, Look::TileHeight});
+    engine::Text* text = UiKit::Label(label, "", Look::TileFontSize, Style::TextLight);
+    text->fitWidth = true;
+
+    auto* vibrate = root->AddComponent<Vibrate>();
+    vibrate->SetEnabled(false);
+    auto* tuile = root->AddComponent<Tuile>();
+    tuile->_backgrounds = {face};
+    tuile->_BackgroundShadow = shadow->gameObject();
+    tuile->_text = text;
+    tuile->_opacityGroup = group;
+    tuile->_virbrate = vibrate;
+    return root;
+}
+
+GameObject* GameplayViewBuilder::MakeDot(GameObject* parent) {
+    GameObject* dot = UiKit::Box(parent, "Dot", {Look::DotSize, Look::DotSize});
+    UiKit::Panel(dot, Color::White().WithAlpha(0.2f), Look::DotSize / 2, false)->raycastTarget = false;
+    dot->AddComponent<LerpColor>();
+    return dot;
+}
+
+ListImage GameplayViewBuilder::PraiseWords() {
+    const Color sun{1.0f, 0.82f, 0.22f};
+    const Color ember{0.80f, 0.26f, 0.05f};
+    const Color mint{0.55f, 0.95f, 0.64f};
+    const Color forest{0.06f, 0.40f, 0.22f};
+    const Color rose{1.0f, 0.56f, 0.71f};
+    const Color plum{0.55f, 0.09f, 0.33f};
+    const Color sky{0.49f, 0.83f, 0.99f};
+    const Color navy{0.12f, 0.23f, 0.54f};
+    const Color white = Color::White();
+    const Color violet{0.45f, 0.20f, 0.85f};
+    ListImage list;
+    list._SuperlatifsEN = {Praise("SUPER!", sun, ember, -7),     Praise("GREAT!", mint, forest, 6),
+                           Praise("AWESOME!", rose, plum, -5),   Praise("BRAVO!", sky, navy, 8),
+                           Praise("WOW!", white, violet, -9),    Praise("PERFECT!", sun, ember, 5),
+                           Praise("AMAZING!", mint, forest, -6), Praise("EXCELLENT!", rose, plum, 4)};
+    list._SuperlatifsFR = {Praise("SUPER !", sun, ember, -7),      Praise("BRAVO !", sky, navy, 6),
+                           Praise("GÉNIAL !", mint, forest, -5),   Praise("TOP !", white, violet, 9),
+                           Praise("PARFAIT !", rose, plum, -8),    Praise("EXCELLENT !", sun, ember, 4),
+                           Praise("FORMIDABLE !", sky, navy, -4),  Praise("MAGNIFIQUE !", mint, forest, 5)};
+    return list;
+}
+
+// [SECTION] View
+
+GamePlayController* GameplayViewBuilder::Build(GameObject* canvas, const GameplayBuildRefs& refs) {
+    engine::Scene* scene = canvas->scene();
+    scene->BeginBuild();
+    const nlohmann::json settings = refs.gameSettings ? *refs.gameSettings : ReadGameSettings();
+
+    GameObject* holder = UiKit::Stretched(canvas, "GamePlay");
+    auto* tiles = holder->AddComponent<TuileManager>();
+    tiles->_FakeTileFiles = DecoyFiles();
+    auto* grid = holder->AddComponent<GridGame>();
+    grid->_Setting = ReadGridGameSetting(settings);
+    auto* row = holder->AddComponent<AnswerArea>();
+    row->_Setting = ReadAnswerAreaSetting(settings);
+    auto* game = holder->AddComponent<GamePlayController>();
+    game->_Settings = ReadGamePlayControllerSetting(settings);
+    game->_UsefulImageList = PraiseWords();
+
+    GameObject* view = UiKit::Stretched(holder, "GamePlayView");
+    game->_View = view;
+    game->_ViewGroup = view->AddComponent<engine::CanvasGroup>();
+    BuildBackground(view, *game);
+    BuildTopBar(view, *game);
+    BuildHeader(view, *game);
+    BuildJokers(view, *game);
+    GameObject* gridArea = BuildGrid(view, *grid, *tiles);
+    BuildAnswerRow(view, *row);
+    if (refs.pools) WirePool(*refs.pools, gridArea);
+    view->SetActive(false);
+    scene->EndBuild();
+    return game;
+}
+
+}  // namespace zorvic

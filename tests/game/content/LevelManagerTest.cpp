@@ -1,0 +1,150 @@
+#include "game/content/LevelManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/platform/Storage.h"
+#include "game/shell/FileUtils.h"
+#include "game/shell/PreferenceKeys.h"
+#include "harness/TestHttpServer.h"
+#include "game/GameTestScene.h"
+
+namespace zorvic::test {
+namespace {
+
+// Two groups: levels 0-2, then 3-4; English only.
+const char* kCatalogue = R"({
+  "levels": [
+    {"theme": {"backgroundColor": "#3366ff"}, "name": {"en": "First"},
+     "levels": [{"index": 0, "lists": {"en": "a"}}, {"index": 1, "lists": {"en": "b"}},
+                {"index": 2, "lists": {"en": "c"}}]},
+    {"theme": {"backgroundColor": "#ff6633"}, "name": {"en": "Second"},
+     "levels": [{"index": 3, "lists": {"en": "d"}}, {"index": 4, "lists": {"en": "e"}}]}
+  ],
+  "lists": [
+    {"id": "a", "answers": ["CHAT"], "title": "A", "titleShort": "A"},
+    {"id": "b", "answers": ["LION"], "title": "B", "titleShort": "B"},
+    {"id": "c", "answers": ["OURS"], "title": "C", "titleShort": "C"},
+    {"id": "d", "answers": ["LOUP"], "title": "D", "titleShort": "D"},
+    {"id": "e", "answers": ["PUMA"], "title": "E", "titleShort": "E"}
+  ]
+})";
+
+class LevelManagerTest : public ::testing::Test {
+protected:
+    TestHttpServer server;
+    GameTestScene env{nlohmann::json{{"levelContentHost", server.BaseUrl()}}};
+    LevelManager* manager = env.scene->CreateObject("levels")->AddComponent<LevelManager>();
+    const std::string path = "/zorvic/1.2_levels_en.json";
+
+    void Focus() { manager->OnApplicationFocus(true); }
+    bool DownloadDone() {
+        return env.FramesUntil([this] { return !manager->FetchInProgress(); }, 900);
+    }
+};
+
+TEST_F(LevelManagerTest, RewardTiers) {
+    const std::pair<int, int> cases[] = {{0, 10}, {20, 10}, {21, 25}, {30, 25}, {31, 50}, {60, 50}};
+    for (auto [tiles, coins] : cases) EXPECT_EQ(LevelManager::Reward(tiles), coins) << tiles;
+}
+
+TEST_F(LevelManagerTest, ShippedCatalogueLoadsAndTheStoredIndexIsClampedToTheLanguage) {
+    ASSERT_TRUE(manager->HasLevels());
+    int last = manager->GetLevels().LastIndexForLocalization();
+    EXPECT_GE(last, 119);
+    Prefs::Set(PrefKey::CurrentLevelIndex, 250);
+    EXPECT_EQ(manager->CurrentLevelIndex(), last);
+    EXPECT_EQ(Prefs::Get(PrefKey::CurrentLevelIndex), last);
+}
+
+TEST_F(LevelManagerTest, GoodDownloadReplacesTheCatalogueAndIsCachedAsUtf8) {
+    std::string served = std::string(kCatalogue).replace(std::string(kCatalogue).find("\"A\""), 3, "\"ÉTÉ\"");
+    server.Route("GET", path, {200, served});
+    Focus();
+    ASSERT_TRUE(DownloadDone());
+    EXPECT_TRUE(manager->IsReady());
+    EXPECT_FALSE(manager->IsOffLine());
+    EXPECT_EQ(manager->GetLevels().levels().size(), 2u);
+    FileUtils::WaitForWrites();
+    EXPECT_EQ(engine::Storage::ReadFile(LevelManager::PATH()).value_or(""), served);
+}
+
+TEST_F(LevelManagerTest, FailedDownloadsKeepTheCacheAndAllowALaterTry) {
+    struct Case {
+        const char* name;
+        TestHttpResponse response;
+        bool offline;
+    };
+    const Case cases[] = {
+        {"404", {404, "not here", "text/plain"}, false},
+        {"broken body", {200, "<html>oops</html>", "text/html"}, false},
+        {"no playable group", {200, R"({"levels": [], "lists": []})"}, false},
+    };
+    for (const Case& c : cases) {
+        server.Route("GET", path, c.response);
+        int hits = server.Hits(path);
+        Focus();
+        ASSERT_TRUE(DownloadDone()) << c.name;
+        EXPECT_EQ(server.Hits(path), hits + 1) << c.name;
+        EXPECT_FALSE(manager->IsReady()) << c.name;
+        EXPECT_EQ(manager->IsOffLine(), c.offline) << c.name;
+        EXPECT_FALSE(engine::Storage::Exists(LevelManager::PATH())) << c.name;
+        EXPECT_GE(manager->GetLevels().levels().size(), 12u) << c.name;  // still the shipped copy
+    }
+}
+
+TEST_F(LevelManagerTest, NoServerMeansOffline) {
+    GameSettings::SetForTests({{"levelContentHost", "http://127.0.0.1:1"}});
+    Focus();
+    ASSERT_TRUE(DownloadDone());
+    EXPECT_TRUE(manager->IsOffLine());
+    EXPECT_FALSE(manager->IsReady());
+}
+
+TEST_F(LevelManagerTest, FocusChangesDuringADownloadStartNoSecondOne) {
+    server.NeverAnswer(path);
+    Focus();
+    auto arrived = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return server.Hits(path) == 1;
+    };
+    ASSERT_TRUE(env.FramesUntil(arrived, 1000));
+    manager->OnApplicationFocus(false);
+    manager->OnApplicationFocus(true);
+    for (int i = 0; i < 20; ++i) arrived();
+    EXPECT_TRUE(manager->FetchInProgress());
+    EXPECT_EQ(server.Hits(path), 1);
+}
+
+TEST_F(LevelManagerTest, UnreadableCacheFallsBackToTheShippedCopy) {
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), "{ \"levels\": [ torn"));
+    EXPECT_GE(manager->GetLevels().levels().size(), 12u);
+}
+
+TEST_F(LevelManagerTest, ValidateLevelAnnouncesLevelsAndNewGroups) {
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    std::vector<int> levels, groups;
+    manager->ValidateLevelAction += [&](int i) { levels.push_back(i); };
+    manager->ValidateGroupeAction += [&](int g) { groups.push_back(g); };
+
+    Prefs::Set(PrefKey::CurrentLevelIndex, 1);
+    manager->UpdateInfos();
+    manager->ValidateLevel();  // 1 -> 2, same group
+    EXPECT_EQ(levels, std::vector<int>{1});
+    EXPECT_TRUE(groups.empty());
+    ASSERT_TRUE(manager->CurrentList);
+    EXPECT_EQ(manager->CurrentList->id, "c");
+
+    manager->ValidateLevel();  // 2 -> 3, opens the second group
+    EXPECT_EQ(levels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(groups, std::vector<int>{1});
+
+    manager->ValidateLevel();
+    manager->ValidateLevel();  // the last level: the index stays on it
+    EXPECT_EQ(manager->CurrentLevelIndex(), 4);
+}
+
+}  // namespace
+}  // namespace zorvic::test
