@@ -81,12 +81,18 @@ bool App::Step(Scene& scene, const std::function<void()>& perFrame) {
     if (frame_ == 1) scene.SendApplicationFocus(true);
     HttpClient::Instance().Poll();
     if (perFrame) perFrame();
-    renderer_->Draw(scene);
-    TakeScreenshots();
-    renderer_->Present();
+    const bool lastFrame = (options_.maxFrames > 0 && frame_ >= options_.maxFrames) || quitRequested_ ||
+                           Shell::QuitRequested();
+    const bool keep = ScreenshotDue();
+    // Nobody sees a headless frame that is not kept: draw only those (and
+    // the last one, for SavePng after the loop).
+    if (!options_.headless || keep || lastFrame) {
+        renderer_->Draw(scene);
+        if (keep) SaveScreenshot();
+        renderer_->Present();
+    }
     PaceFrame();
-    const bool lastFrame = options_.maxFrames > 0 && frame_ >= options_.maxFrames;
-    return !lastFrame && !quitRequested_ && !Shell::QuitRequested();
+    return !lastFrame;
 }
 
 void App::RenderOnce(Scene& scene) {
@@ -163,10 +169,13 @@ Vec2 App::WindowToWorld(Vec2 windowPoint) const {
     return renderer_->ScreenToWorld({windowPoint.x * ratio.x, windowPoint.y * ratio.y});
 }
 
-void App::TakeScreenshots() {
-    if (options_.screenshotDir.empty()) return;
+bool App::ScreenshotDue() const {
+    if (options_.screenshotDir.empty()) return false;
     const bool every = options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0;
-    if (!every && !options_.screenshotAt.count(frame_)) return;
+    return every || options_.screenshotAt.count(frame_) > 0;
+}
+
+void App::SaveScreenshot() {
     const std::string path = options_.screenshotDir + "/frame_" + std::to_string(frame_) + ".png";
     if (!renderer_->SavePng(path)) Log::Warning("App: cannot write the screenshot " + path + ": " + SDL_GetError());
 }

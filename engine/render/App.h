@@ -37,6 +37,7 @@ struct AppOptions {
 // The frame loop. Each frame: events (quit, resize, focus, then the event
 // hook), Scene::BeginFrame, the input hook, Scene::UpdateFrame, web
 // request completions, the per-frame callback, drawing, screenshots.
+// Headless runs draw only the frames they save, and the last one.
 // The scene gets OnApplicationFocus(true) once at launch, on frame 1 after
 // its first Start calls, and then on every change of window focus. The
 // loop ends at maxFrames, on the window's close or on Shell::Quit().
@@ -55,6 +56,7 @@ public:
     bool Step(Scene& scene, const std::function<void()>& perFrame = {});
     // Draws the scene as it is, without running a frame (tests, benchmarks).
     void RenderOnce(Scene& scene);
+    // The last frame drawn (headless: after RenderOnce or the loop's end).
     bool SavePng(const std::string& path);
 
     // Every SDL event, after the app has looked at it (the input system).
@@ -69,7 +71,6 @@ public:
     // Window coordinates (SDL events: origin top-left) to world units.
     Vec2 WindowToWorld(Vec2 windowPoint) const;
     Renderer& GetRenderer() { return *renderer_; }
-    const AppOptions& Options() const { return options_; }
 
 private:
     bool InitWindow(std::string* error);
@@ -78,7 +79,8 @@ private:
     void SetFocus(Scene& scene, bool focused);
     float NextDt();
     void UpdateScreen(Scene& scene);
-    void TakeScreenshots();
+    bool ScreenshotDue() const;
+    void SaveScreenshot();
     void PaceFrame();
 
     AppOptions options_;

@@ -20,8 +20,6 @@ Vec2 CanvasScaler::PixelToScreen(Vec2 p) const { return {p.x, pixelSize.y - p.y}
 
 Vec2 CanvasScaler::ScreenToWorld(Vec2 screen) const { return screen / scale; }
 
-Vec2 CanvasScaler::WorldToScreen(Vec2 world) const { return world * scale; }
-
 Affine2D CanvasScaler::WorldToPixelMatrix() const {
     Affine2D m;
     m.a = scale;

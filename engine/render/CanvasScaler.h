@@ -22,7 +22,6 @@ struct CanvasScaler {
     // SDL pixels to screen pixels, the pointer's coordinates: origin bottom-left, y up.
     Vec2 PixelToScreen(Vec2 pixelTopLeft) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
-    Vec2 WorldToScreen(Vec2 world) const;
     Affine2D WorldToPixelMatrix() const;
 };
 

@@ -132,6 +132,12 @@ int Fonts::Width(FontFace face, int pixelSize, const std::string& utf8) {
     return w;
 }
 
+SDL_Surface* Fonts::RenderWhite(FontFace face, int pixelSize, int outline, const std::string& utf8) {
+    if (utf8.empty()) return nullptr;
+    TTF_Font* font = Get(face, pixelSize, outline);
+    return font ? TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+}
+
 const IconCatalog& Fonts::Icons() {
     FontState& s = State();
     if (!s.icons) {

@@ -2,6 +2,7 @@
 #include <string>
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -33,6 +34,10 @@ public:
     static Metrics LineMetrics(FontFace face, int pixelSize);
     // Advance width of a UTF-8 string, pixels.
     static int Width(FontFace face, int pixelSize, const std::string& utf8);
+    // The string in white on transparent (ARGB8888), baseline at the
+    // face's ascent from the top; the caller frees it. Null when nothing
+    // can be drawn.
+    static SDL_Surface* RenderWhite(FontFace face, int pixelSize, int outline, const std::string& utf8);
 
     // Icon names of the icon font, read once from font-awesome.css.
     static const IconCatalog& Icons();

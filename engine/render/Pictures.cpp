@@ -24,11 +24,8 @@ struct PictureState {
     std::unordered_set<std::string> missing;
     uint64_t nextVersion = 1;
 
-    ~PictureState() { Clear(); }
-    void Clear() {
+    ~PictureState() {
         for (auto& [name, picture] : pictures) SDL_FreeSurface(picture.surface);
-        pictures.clear();
-        missing.clear();
     }
 };
 
@@ -109,7 +106,5 @@ SDL_Surface* Pictures::Surface(const std::string& name, uint64_t* version) {
     if (version) *version = p ? p->version : 0;
     return p ? p->surface : nullptr;
 }
-
-void Pictures::Clear() { State().Clear(); }
 
 }  // namespace engine

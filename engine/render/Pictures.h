@@ -22,7 +22,6 @@ public:
     // The pixels, and a number that changes whenever the picture is
     // replaced (so textures made from it can be refreshed). Null when missing.
     static SDL_Surface* Surface(const std::string& name, uint64_t* version = nullptr);
-    static void Clear();
 };
 
 }  // namespace engine

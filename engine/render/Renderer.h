@@ -1,21 +1,22 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/CanvasScaler.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 
 namespace engine {
 
 class Scene;
 
-// Draws the scene tree under Scene::Canvas() with SDL2: depth first in
-// child order, inactive objects skipped, every Image and Text with its
-// world transform and its alpha times the CanvasGroups above it.
-// Targets a window, or an offscreen surface that needs no display.
+// Draws the scene tree under Scene::Canvas(): depth first in child order,
+// inactive objects skipped, every Image and Text with its world transform
+// and its alpha times the CanvasGroups above it, RectMask2D clipping its
+// subtree. Targets a window (SDL_RenderGeometry on its renderer) or an
+// offscreen RGBA surface drawn on the CPU, which needs no display.
 class Renderer {
 public:
     Renderer();
@@ -23,12 +24,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // A software renderer on an RGBA surface of this many pixels.
+    // An RGBA surface of this many pixels.
     bool CreateOffscreen(int width, int height, std::string* error);
     // Accelerated with vsync when possible, else software.
     bool CreateForWindow(SDL_Window* window, std::string* error);
-    bool IsReady() const;
-    bool IsOffscreen() const;
     bool IsVsync() const;
 
     // Output size in pixels; follows the window.
@@ -46,6 +45,8 @@ public:
     bool SavePng(const std::string& path);
     // A pixel of the drawn frame, SDL coordinates (origin top-left).
     Color ReadPixel(int x, int y);
+    // The whole frame, RGBA bytes row by row from the top; empty on failure.
+    std::vector<uint8_t> ReadFrame();
 
     // SDL pixels (origin top-left) to world units and back.
     Vec2 ScreenToWorld(Vec2 pixelTopLeft) const;
@@ -53,10 +54,9 @@ public:
 
     Color clearColor = Color::Black();
 
-    // Texture cache figures, for tests and benchmarks.
+    // Cached rasters (glyph runs, pictures), for tests and benchmarks.
     size_t CachedTextures() const;
     uint64_t TexturesCreated() const;
-    SDL_Renderer* Native() const;
 
 private:
     struct Impl;

@@ -11,6 +11,8 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kSamePoint = 1e-3f;
 // A mitre never reaches further than this many times the offset.
 constexpr float kMaxMiter = 4.0f;
+// Longest straight piece of a rounded rectangle's side.
+constexpr float kSidePiecePixels = 24.0f;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
@@ -34,7 +36,19 @@ Vec2 Normalized(Vec2 v) {
 
 }  // namespace
 
-void ShapeMesh::RoundedRect(const Rect& r, float radius, int segments, float maxSide, Polygon& out) {
+ShapeMesh::Detail ShapeMesh::DetailFor(const Rect& r, float radius, float pixelsPerUnit) {
+    Detail d;
+    const float radiusPixels = radius * pixelsPerUnit;
+    d.segments = radiusPixels <= 0.5f ? 0 : std::clamp(static_cast<int>(std::ceil(std::sqrt(radiusPixels) * 2.2f)), 2, 32);
+    auto cuts = [pixelsPerUnit](float length) {
+        return std::clamp(static_cast<int>(std::ceil(length * pixelsPerUnit / kSidePiecePixels)), 1, 64);
+    };
+    d.cutsAcross = cuts(r.width);
+    d.cutsUp = cuts(r.height);
+    return d;
+}
+
+void ShapeMesh::RoundedRect(const Rect& r, float radius, const Detail& detail, Polygon& out) {
     out.clear();
     // A radius of 0 keeps its points (repeated), so outlines of one count match.
     radius = std::clamp(radius, 0.0f, std::max(0.0f, std::min(r.width, r.height) / 2));
@@ -44,29 +58,21 @@ void ShapeMesh::RoundedRect(const Rect& r, float radius, int segments, float max
                              {r.x + radius, r.y + r.height - radius},
                              {r.x + radius, r.y + radius}};
     const float startAngles[4] = {-kPi / 2, 0, kPi / 2, kPi};
-    // The same cuts on opposite sides keep the point count independent of the radius.
-    const float sides[2] = {r.height - 2 * radius, r.width - 2 * radius};
-    const int cuts[2] = {maxSide > 0 ? static_cast<int>(std::ceil(std::max(r.height, 0.0f) / maxSide)) : 1,
-                         maxSide > 0 ? static_cast<int>(std::ceil(std::max(r.width, 0.0f) / maxSide)) : 1};
-    out.reserve(4 * (segments + 1) + 2 * (cuts[0] + cuts[1]));
+    // After each corner, the side to the next one: up, left, down, right.
+    const Vec2 sideSteps[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+    const int segments = detail.segments;
+    out.reserve(4 * (segments + 1) + 2 * (detail.cutsAcross + detail.cutsUp));
     for (int corner = 0; corner < 4; ++corner) {
         for (int s = 0; s <= segments; ++s) {
             const float a = startAngles[corner] + (segments ? (kPi / 2) * s / segments : 0);
             out.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
         }
-        // The side from this corner to the next, without its end points.
+        const bool vertical = corner % 2 == 0;
+        const int pieces = vertical ? detail.cutsUp : detail.cutsAcross;
+        const float length = (vertical ? r.height : r.width) - 2 * radius;
         const Vec2 from = out.back();
-        const Vec2 dir = corner % 2 == 0 ? Vec2{0, 1} : Vec2{-1, 0};
-        const Vec2 step = corner < 2 ? dir : dir * -1.0f;
-        const int n = std::max(cuts[corner % 2], 1);
-        const float length = sides[corner % 2];
-        for (int k = 1; k < n; ++k) out.push_back(from + step * (length * k / n));
+        for (int k = 1; k < pieces; ++k) out.push_back(from + sideSteps[corner] * (length * k / pieces));
     }
-}
-
-int ShapeMesh::CornerSegments(float radiusPixels) {
-    if (radiusPixels <= 0.5f) return 0;
-    return std::clamp(static_cast<int>(std::ceil(std::sqrt(radiusPixels) * 2.2f)), 2, 32);
 }
 
 ShapeMesh::Polygon ShapeMesh::ClipRight(const Polygon& polygon, float limit) {
@@ -173,7 +179,12 @@ void ShapeMesh::AddFill(const Polygon& polygon, Color color, float feather, cons
     const std::vector<Vec2> normals = Normals(polygon);
     const Polygon inner = Offset(polygon, normals, -feather / 2);
     const Polygon outer = Offset(polygon, normals, feather / 2);
-    auto uv = [uvFromPixel](Vec2 p) { return uvFromPixel ? uvFromPixel->Apply(p) : Vec2{0, 0}; };
+    // The feather reaches past the picture's edge: it takes the edge texels
+    // (SDL's software renderer refuses coordinates outside 0..1).
+    auto uv = [uvFromPixel](Vec2 p) {
+        const Vec2 t = uvFromPixel ? uvFromPixel->Apply(p) : Vec2{0, 0};
+        return Vec2{Clamp01(t.x), Clamp01(t.y)};
+    };
     const int innerFirst = static_cast<int>(vertices_.size());
     for (const Vec2& p : inner) AddVertex(p, color, uv(p));
     AddStripFill(innerFirst, inner);

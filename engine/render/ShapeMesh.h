@@ -15,11 +15,18 @@ class ShapeMesh {
 public:
     using Polygon = std::vector<Vec2>;
 
-    // A rounded rectangle, `segments` points per quarter circle, straight
-    // sides cut into pieces no longer than maxSide.
-    static void RoundedRect(const Rect& r, float radius, int segments, float maxSide, Polygon& out);
-    // Enough segments for a corner of this radius to look round.
-    static int CornerSegments(float radiusPixels);
+    // How finely a rounded rectangle is cut: points per quarter circle and
+    // pieces per straight side. Shapes drawn together (an outline and its
+    // inner edge, the rings of a shadow) share one, so their points pair up.
+    struct Detail {
+        int segments = 0;
+        int cutsAcross = 1;  // pieces of the horizontal sides
+        int cutsUp = 1;      // pieces of the vertical sides
+    };
+    // Round corners at this radius, and sides in pieces of a few dozen
+    // pixels (the software rasteriser scans each triangle's bounding box).
+    static Detail DetailFor(const Rect& r, float radius, float pixelsPerUnit);
+    static void RoundedRect(const Rect& r, float radius, const Detail& detail, Polygon& out);
     // The part of a convex polygon left of x = limit.
     static Polygon ClipRight(const Polygon& polygon, float limit);
     static Polygon Transformed(const Polygon& polygon, const Affine2D& m);

@@ -308,11 +308,4 @@ std::shared_ptr<const TextLayoutResult> TextLayout::Build(const TextLayoutParams
     return result;
 }
 
-void TextLayout::ClearCache() {
-    Cache().order.clear();
-    Cache().index.clear();
-}
-
-size_t TextLayout::CacheSize() { return Cache().order.size(); }
-
 }  // namespace engine

@@ -53,8 +53,6 @@ struct TextLayoutResult {
 class TextLayout {
 public:
     static std::shared_ptr<const TextLayoutResult> Build(const TextLayoutParams& params);
-    static void ClearCache();
-    static size_t CacheSize();
 };
 
 }  // namespace engine

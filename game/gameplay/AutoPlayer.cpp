@@ -1,6 +1,7 @@
 #include "game/gameplay/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Scene.h"
 #include "engine/input/HandlerLookup.h"
@@ -37,7 +38,8 @@ void AutoPlayer::PlayLevel(GamePlayController& game) {
         _wrongTapDone = false;
         _rightTaps = 0;
     }
-    if (!IsSettled(game)) return;
+    // A won game fades out: nothing more to tap.
+    if (!IsSettled(game) || game.CountWordComplete() >= game.WordGame()->CountWords()) return;
     // One wrong tap early in the game, never the one that would end it.
     if (!_wrongTapDone && _rightTaps >= 1 && game.CurrentLife() > 0) {
         _wrongTapDone = true;
@@ -49,6 +51,9 @@ void AutoPlayer::PlayLevel(GamePlayController& game) {
     if (Tuile* next = game.FindNextIndiceTile()) {
         ++_rightTaps;
         Tap(next->gameObject(), true);
+    } else if (!game.ChoosenTuiles().empty()) {
+        // A row that follows no answer's cut: take its last tile back.
+        Tap(game.ChoosenTuiles().back()->gameObject(), true);
     }
 }
 

@@ -37,7 +37,9 @@ constexpr double kGameOverPause = 1.0;
 // "{0} {1}" style patterns.
 std::string Format(std::string pattern, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
+        std::string key = std::to_string(i);
+        key.insert(key.begin(), '{');
+        key.push_back('}');
         for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, at + args[i].size()))
             pattern.replace(at, key.size(), args[i]);
     }
@@ -116,7 +118,7 @@ void GamePlayController::Initialisation(const LevelBO& level, const ListeLevelBO
     const int tiles = static_cast<int>(_listWordGamePlay->GetCutWords().size()) + _countFakeTile;
     _reward = LevelManager::Reward(tiles);
     _hasChrono = false;
-    if (_Chrono) _Chrono->SetText("#" + std::to_string(_levelIndex));
+    if (_Chrono) _Chrono->SetText(Format("#{0}", {std::to_string(_levelIndex)}));
     // The first level played with decoys becomes the one that teaches the trash.
     if (_countFakeTile > 0 && Prefs::Get(PrefKey::TutorialTrash) == -1) Prefs::Set(PrefKey::TutorialTrash, _levelIndex);
     Initialisation();
@@ -339,8 +341,11 @@ Routine GamePlayController::WordCompleteAnimationRoutine(std::vector<Tuile*> tar
 
     for (Tuile* t : targetTuile)
         t->StartRoutine(t->VibrateRoutine(_Settings.NumberOfVibration, _Settings.TimbeByVibration, _Settings.TargetAngle));
-    co_await engine::WaitWhile([targetTuile] {
-        return std::any_of(targetTuile.begin(), targetTuile.end(), [](const Tuile* t) { return t->IsVibrating(); });
+    // Predicates capture pointers only: g++ 12 may destroy a coroutine's
+    // temporaries twice, which a captured copy would not survive.
+    const std::vector<Tuile*>* targets = &targetTuile;
+    co_await engine::WaitWhile([targets] {
+        return std::any_of(targets->begin(), targets->end(), [](const Tuile* t) { return t->IsVibrating(); });
     });
 
     float m = 0;
@@ -349,8 +354,8 @@ Routine GamePlayController::WordCompleteAnimationRoutine(std::vector<Tuile*> tar
         t->StartRoutine(t->GoToDestinationInContainerWithScaleAndRotation(_Settings.TImeTravel, {0, m / 2, 0},
                                                                           t->Rect().LocalScale()));
     co_await engine::NextFrame{};
-    co_await engine::WaitWhile([targetTuile] {
-        return std::any_of(targetTuile.begin(), targetTuile.end(), [](const Tuile* t) { return t->IsMoving(); });
+    co_await engine::WaitWhile([targets] {
+        return std::any_of(targets->begin(), targets->end(), [](const Tuile* t) { return t->IsMoving(); });
     });
 
     for (Tuile* t : targetTuile) t->FadeOut(_Settings.TImeTravel);

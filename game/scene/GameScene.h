@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
+#include "game/gameplay/SoloModeSetting.h"
 
 namespace zorvic {
 
@@ -47,6 +48,9 @@ struct GameScene {
     engine::GameObject* shopView = nullptr;
     engine::GameObject* boardGameView = nullptr;
     engine::GameObject* settingsView = nullptr;
+
+    // Settings assets that live as long as the scene.
+    SoloModeSetting soloModeSetting;
 };
 
 }  // namespace zorvic

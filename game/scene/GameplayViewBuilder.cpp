@@ -9,6 +9,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "game/gameplay/AnswerArea.h"
+#include "game/gameplay/ColorFromTheme.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/GridGame.h"
 #include "game/gameplay/Tuile.h"
@@ -37,11 +38,11 @@ namespace {
 
 namespace Look {
 // Tiles: a rounded face over a darker base that shows below it.
-constexpr float TileHeight = 136;
-constexpr float TileRadius = 30;
+constexpr float TileHeight = 148;
+constexpr float TileRadius = 32;
 constexpr float TileShadowDrop = 14;
-constexpr float TilePadding = 40;
-constexpr float TileFontSize = 64;
+constexpr float TilePadding = 44;
+constexpr float TileFontSize = 70;
 constexpr Color TileShadow{0.0f, 0.0f, 0.06f, 0.38f};
 constexpr Color TileGloss{1, 1, 1, 0.13f};
 constexpr Color TileDefault = Style::Primary;
@@ -55,7 +56,9 @@ constexpr float HeartSize = 104;
 constexpr float LevelChipY = 112;
 constexpr float TitleY = 262;
 constexpr float TitleSize = 74;
-constexpr float PraiseSize = 128;
+// Narrower than the title so that a tilted word clears the corner buttons.
+constexpr float PraiseWidth = 780;
+constexpr float PraiseSize = 118;
 constexpr float DotsY = 372;
 constexpr float DotSize = 34;
 constexpr float DotSpacing = 20;
@@ -73,7 +76,7 @@ constexpr float TemporaryY = -3200;
 constexpr Color Panel{1, 1, 1, 0.07f};
 constexpr Color PanelEdge{1, 1, 1, 0.16f};
 constexpr Color ButtonFace{1, 1, 1, 0.12f};
-constexpr Color Glow{1, 1, 1, 0.045f};
+constexpr float GlowAlpha = 0.09f;
 constexpr Color EmptyHeart{1, 1, 1, 0.35f};
 }  // namespace Look
 
@@ -162,16 +165,22 @@ engine::Text* Badge(GameObject* button, const std::string& name, Color color) {
 
 void BuildBackground(GameObject* view, GamePlayController& game) {
     UiKit::Panel(UiKit::Stretched(view, "Background"), Style::Background, 0, false);
+    // Soft discs of the theme colour behind everything.
+    GameObject* glows = UiKit::Stretched(view, "Glows");
+    auto* group = glows->AddComponent<engine::CanvasGroup>();
+    group->alpha = Look::GlowAlpha;
+    group->blocksRaycasts = false;
     struct Spot {
         Vec2 anchor;
         float size;
     };
-    const Spot spots[] = {{{0.1f, 0.86f}, 620}, {{0.95f, 0.52f}, 760}, {{0.2f, 0.12f}, 560}};
+    const Spot spots[] = {{{0.08f, 0.88f}, 640}, {{0.97f, 0.55f}, 780}, {{0.15f, 0.1f}, 600}};
     for (const Spot& spot : spots) {
-        GameObject* glow = view->CreateChild("Glow");
+        GameObject* glow = glows->CreateChild("Glow");
         glow->Transform().SetAnchors(spot.anchor, spot.anchor);
         glow->Transform().sizeDelta = {spot.size, spot.size};
-        UiKit::Panel(glow, Look::Glow, spot.size / 2, false)->raycastTarget = false;
+        UiKit::Panel(glow, Look::TileDefault, spot.size / 2, false)->raycastTarget = false;
+        glow->AddComponent<ColorFromTheme>();
         game._BackgroundGraphics.push_back(glow);
     }
 }
@@ -203,7 +212,7 @@ void BuildHeader(GameObject* view, GamePlayController& game) {
     game._Title->autoSize = true;
     game._Title->minFontSize = 36;
 
-    GameObject* praise = TopAnchored(view, "Superlatif", {1000, 190}, 0, Look::TitleY);
+    GameObject* praise = TopAnchored(view, "Superlatif", {Look::PraiseWidth, 170}, 0, Look::TitleY);
     game._SuperlatifImage = UiKit::Label(praise, "", Look::PraiseSize, Color::White().WithAlpha(0));
     game._SuperlatifImage->outlineWidth = 9;
     game._SuperlatifImage->autoSize = true;
@@ -394,13 +403,13 @@ ListImage GameplayViewBuilder::PraiseWords() {
     const Color white = Color::White();
     const Color violet{0.45f, 0.20f, 0.85f};
     ListImage list;
-    list._SuperlatifsEN = {Praise("SUPER!", sun, ember, -7),     Praise("GREAT!", mint, forest, 6),
-                           Praise("AWESOME!", rose, plum, -5),   Praise("BRAVO!", sky, navy, 8),
-                           Praise("WOW!", white, violet, -9),    Praise("PERFECT!", sun, ember, 5),
+    list._SuperlatifsEN = {Praise("SUPER!", sun, ember, -6),     Praise("GREAT!", mint, forest, 6),
+                           Praise("AWESOME!", rose, plum, -5),   Praise("BRAVO!", sky, navy, 6),
+                           Praise("WOW!", white, violet, -6),    Praise("PERFECT!", sun, ember, 5),
                            Praise("AMAZING!", mint, forest, -6), Praise("EXCELLENT!", rose, plum, 4)};
-    list._SuperlatifsFR = {Praise("SUPER !", sun, ember, -7),      Praise("BRAVO !", sky, navy, 6),
-                           Praise("GÉNIAL !", mint, forest, -5),   Praise("TOP !", white, violet, 9),
-                           Praise("PARFAIT !", rose, plum, -8),    Praise("EXCELLENT !", sun, ember, 4),
+    list._SuperlatifsFR = {Praise("SUPER !", sun, ember, -6),      Praise("BRAVO !", sky, navy, 6),
+                           Praise("GÉNIAL !", mint, forest, -5),   Praise("TOP !", white, violet, 6),
+                           Praise("PARFAIT !", rose, plum, -6),    Praise("EXCELLENT !", sun, ember, 4),
                            Praise("FORMIDABLE !", sky, navy, -4),  Praise("MAGNIFIQUE !", mint, forest, 5)};
     return list;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Culture.h"
+#include "game/shell/AInGameSingleton.h"
 
 namespace zorvic {
 
@@ -27,7 +28,7 @@ struct LocalizationPlatform {
 // Translated texts by dotted path ("common.ok"), one JSON file per language
 // under "Translations/", each read the first time its language is asked for.
 // Placeholders ("%d", "%@", "%li", "[word]") come back numbered "{0}", "{1}"...
-class LocalizationManager {
+class LocalizationManager : public AInGameSingleton<LocalizationManager> {
 public:
     static constexpr std::string_view DEFAULT_ISO_LANGUAGE = "en";
 
@@ -54,6 +55,11 @@ public:
     // empties the table, which the next lookup builds again.
     static void SetPlatformForTests(LocalizationPlatform platform);
     static void ResetForTests();
+
+protected:
+    // Translations can be looked up as soon as the service exists.
+    void OnInstanceCreated() override { Register(); }
+    const char* TypeName() const override { return "LocalizationManager"; }
 
 private:
     enum class Lookup { Found, LanguageMissing };

@@ -24,6 +24,13 @@ public:
         std::vector<std::pair<std::string, std::string>> strings;
         // Settings members replacing the shipped ones (e.g. a loopback host).
         nlohmann::json settings = nlohmann::json::object();
+
+        // A fresh install with these values already stored.
+        static Setup Stored(std::vector<std::pair<std::string, int>> values) {
+            Setup s;
+            s.ints = std::move(values);
+            return s;
+        }
     };
 
     explicit GameHarness(Setup setup);

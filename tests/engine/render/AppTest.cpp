@@ -1,3 +1,4 @@
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/render/App.h"
 #include "engine/render/CanvasScaler.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
@@ -95,17 +97,38 @@ TEST_F(HeadlessApp, RunsFramesTakesScreenshotsAndSendsLaunchFocusOnce) {
     EXPECT_EQ(scene.CanvasSize(), Vec2(1080, 1920));
 }
 
-TEST_F(HeadlessApp, QuitRequestEndsTheLoop) {
+TEST_F(HeadlessApp, QuitRequestEndsTheLoopAndTheLastFrameCanBeSaved) {
     AppOptions options;
     options.headless = true;
     App app;
     std::string error;
     ASSERT_TRUE(app.Init(options, &error)) << error;
     Scene scene;
+    Image* background = scene.CreateObject("background")->AddComponent<Image>();
+    background->transform().Stretch();
+    background->color = {1, 0, 0, 1};
     app.Run(scene, [&] {
         if (app.Frame() == 3) Shell::Quit();
     });
     EXPECT_EQ(app.Frame(), 3u);
+    const std::string path = folder / "last.png";
+    ASSERT_TRUE(app.SavePng(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * 960 + 4 * 540;
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+}
+
+TEST(WindowApp, WithoutADisplaySaysToRunHeadless) {
+    platform_tests::ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+    App app;
+    std::string error;
+    EXPECT_FALSE(app.Init(AppOptions{}, &error));
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
 }
 
 TEST_F(HeadlessApp, SafeAreaOverrideReachesTheGame) {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/TempFolder.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -22,11 +23,35 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-class RendererTest : public testing::Test {
+enum class Target { Offscreen, Window };
+void PrintTo(Target t, std::ostream* os) { *os << (t == Target::Window ? "Window" : "Offscreen"); }
+
+// A hidden window, closed after the renderer drawing into it.
+struct TestWindow {
+    SDL_Window* window = nullptr;
+    bool Open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+        return window != nullptr;
+    }
+    ~TestWindow() {
+        if (window) SDL_DestroyWindow(window);
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// Every case runs on both targets: the CPU-drawn surface and a window's
+// SDL renderer (SDL's software one under the dummy video driver).
+class RendererTest : public testing::TestWithParam<Target> {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(renderer.CreateOffscreen(kWidth, kHeight, &error)) << error;
+        if (GetParam() == Target::Window) {
+            if (!window.Open()) GTEST_SKIP() << "no video: " << SDL_GetError();
+            ASSERT_TRUE(renderer.CreateForWindow(window.window, &error)) << error;
+        } else {
+            ASSERT_TRUE(renderer.CreateOffscreen(kWidth, kHeight, &error)) << error;
+        }
         renderer.SyncCanvas(scene);
     }
 
@@ -47,12 +72,11 @@ protected:
     }
     Color AtLocal(const Component* c, Vec2 local) { return At(c->transform().WorldMatrix().Apply(local)); }
 
-    void Draw() {
-        renderer.Draw(scene);
-        renderer.Present();
-    }
+    // Read back before presenting: a window's frame is undefined after it.
+    void Draw() { renderer.Draw(scene); }
 
     Scene scene;
+    TestWindow window;
     Renderer renderer;
     const Vec2 centre{540, 960};
 };
@@ -63,13 +87,13 @@ void ExpectColor(Color actual, Color expected, const char* where) {
     EXPECT_NEAR(actual.b, expected.b, 0.02f) << where;
 }
 
-TEST_F(RendererTest, CanvasFollowsTheOutput) {
+TEST_P(RendererTest, CanvasFollowsTheOutput) {
     EXPECT_EQ(scene.CanvasSize(), Vec2(1080, 1920));
     EXPECT_EQ(renderer.Scaler().scale, 0.5f);
     EXPECT_EQ(renderer.WorldToScreen({0, 0}), Vec2(0, kHeight));
 }
 
-TEST_F(RendererTest, RotatedRoundedRectangleCoversItsShapeOnly) {
+TEST_P(RendererTest, RotatedRoundedRectangleCoversItsShapeOnly) {
     Image* image = AddImage(scene.Canvas(), centre, {400, 200}, {1, 0, 0, 1}, 30);
     image->cornerRadius = 60;
     Draw();
@@ -83,7 +107,7 @@ TEST_F(RendererTest, RotatedRoundedRectangleCoversItsShapeOnly) {
     ExpectColor(At(centre + Vec2(190, -90)), black, "where the unrotated shape would reach");
 }
 
-TEST_F(RendererTest, CanvasGroupAlphaMultipliesDownTheTree) {
+TEST_P(RendererTest, CanvasGroupAlphaMultipliesDownTheTree) {
     GameObject* group = scene.CreateObject("group");
     group->AddComponent<CanvasGroup>()->alpha = 0.5f;
     Image* half = AddImage(group, {300, 960}, {200, 200}, {1, 1, 1, 1});
@@ -98,7 +122,7 @@ TEST_F(RendererTest, CanvasGroupAlphaMultipliesDownTheTree) {
     ExpectColor(AtLocal(own, {0, 0}), {1, 1, 1}, "group ignoring its parents");
 }
 
-TEST_F(RendererTest, RotatedChildOfRotatedParentLandsWhereItsWorldMatrixSays) {
+TEST_P(RendererTest, RotatedChildOfRotatedParentLandsWhereItsWorldMatrixSays) {
     GameObject* parent = scene.CreateObject("parent");
     parent->Transform().SetPosition(Vec3(centre));
     parent->Transform().SetLocalEulerAngles({0, 0, 90});
@@ -116,7 +140,7 @@ TEST_F(RendererTest, RotatedChildOfRotatedParentLandsWhereItsWorldMatrixSays) {
     ExpectColor(At(centre + Vec2(38, 300 + 38)), black, "between the tips");
 }
 
-TEST_F(RendererTest, DrawOrderInactiveObjectsAndMasks) {
+TEST_P(RendererTest, DrawOrderInactiveObjectsAndMasks) {
     AddImage(scene.Canvas(), centre, {300, 300}, {1, 0, 0, 1});
     AddImage(scene.Canvas(), centre, {100, 100}, {0, 0, 1, 1});
     Image* hidden = AddImage(scene.Canvas(), centre, {50, 50}, {0, 1, 0, 1});
@@ -133,7 +157,7 @@ TEST_F(RendererTest, DrawOrderInactiveObjectsAndMasks) {
     ExpectColor(At({540 + 150, 300}), {0, 0, 0}, "clipped by the mask");
 }
 
-TEST_F(RendererTest, ShadowFadesSmoothly) {
+TEST_P(RendererTest, ShadowFadesSmoothly) {
     Image* image = AddImage(scene.Canvas(), centre, {400, 400}, {0, 0, 0, 1});
     image->shadow = true;
     image->shadowOffset = {0, 0};
@@ -154,7 +178,7 @@ TEST_F(RendererTest, ShadowFadesSmoothly) {
     EXPECT_LT(previous, 0.02f);
 }
 
-TEST_F(RendererTest, TextDrawsInItsBoxAndIsRasterisedOnce) {
+TEST_P(RendererTest, TextDrawsInItsBoxAndIsRasterisedOnce) {
     GameObject* go = scene.CreateObject("label");
     go->Transform().SetSize(800, 200);
     go->Transform().SetPosition(Vec3(centre));
@@ -163,14 +187,14 @@ TEST_F(RendererTest, TextDrawsInItsBoxAndIsRasterisedOnce) {
     text->fontSize = 100;
     Draw();
     // Lit pixels: inside the preferred size around the centre, and plenty of them.
-    std::vector<uint32_t> frame(kWidth * kHeight);
-    ASSERT_EQ(SDL_RenderReadPixels(renderer.Native(), nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(), kWidth * 4), 0);
+    const std::vector<uint8_t> frame = renderer.ReadFrame();
+    ASSERT_EQ(frame.size(), static_cast<size_t>(kWidth * kHeight * 4));
     const Vec2 preferred = text->PreferredSize();
     int lit = 0;
     float minX = 1e9f, maxX = -1e9f;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (((frame[y * kWidth + x] >> 16) & 0xFF) < 128) continue;
+            if (frame[(y * kWidth + x) * 4] < 128) continue;
             ++lit;
             const Vec2 world = renderer.ScreenToWorld({static_cast<float>(x), static_cast<float>(y)});
             EXPECT_LT(std::fabs(world.y - centre.y), preferred.y / 2 + 4);
@@ -183,12 +207,52 @@ TEST_F(RendererTest, TextDrawsInItsBoxAndIsRasterisedOnce) {
     EXPECT_NEAR(maxX - minX, preferred.x, preferred.x * 0.1f);
 
     const uint64_t created = renderer.TexturesCreated();
+    renderer.Present();
     text->color = {1, 0, 0, 0.5f};
     Draw();
     EXPECT_EQ(renderer.TexturesCreated(), created) << "a colour change must not rasterise again";
 }
 
-TEST_F(RendererTest, ScreenshotIsAReadablePng) {
+TEST_P(RendererTest, FillAmountCutsTheFillAndOutlinesLineTheEdge) {
+    Image* bar = AddImage(scene.Canvas(), {540, 1400}, {800, 100}, {1, 1, 0, 1});
+    bar->cornerRadius = 50;
+    bar->fillAmount = 0.25f;
+    Image* framed = AddImage(scene.Canvas(), {540, 600}, {400, 400}, {0, 0, 1, 1}, 20);
+    framed->cornerRadius = 40;
+    framed->outlineWidth = 30;
+    framed->outlineColor = {1, 1, 1, 1};
+    Draw();
+    ExpectColor(AtLocal(bar, {-250, 0}), {1, 1, 0}, "inside the filled quarter");
+    ExpectColor(AtLocal(bar, {-100, 0}), {0, 0, 0}, "past the filled quarter");
+    ExpectColor(AtLocal(framed, {0, 0}), {0, 0, 1}, "fill inside the outline");
+    ExpectColor(AtLocal(framed, {185, 0}), {1, 1, 1}, "the outline along the edge");
+    ExpectColor(AtLocal(framed, {160, 0}), {0, 0, 1}, "inside the outline's width");
+}
+
+TEST_P(RendererTest, PicturesStretchKeepTheirAspectAndRefreshWhenReplaced) {
+    // Left half red, right half blue, twice as wide as high.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), {uint8_t(x < 2 ? 255 : 0), 0, uint8_t(x < 2 ? 0 : 255), 255});
+    Pictures::Register("test/flag", 4, 2, rgba);
+    Image* stretched = AddImage(scene.Canvas(), {540, 1400}, {400, 400}, {1, 1, 1, 1});
+    stretched->sprite = "test/flag";
+    Image* fitted = AddImage(scene.Canvas(), {540, 600}, {400, 400}, {1, 1, 1, 1});
+    fitted->sprite = "test/flag";
+    fitted->preserveAspect = true;
+    Draw();
+    ExpectColor(AtLocal(stretched, {-150, 150}), {1, 0, 0}, "left half");
+    ExpectColor(AtLocal(stretched, {150, -150}), {0, 0, 1}, "right half");
+    ExpectColor(AtLocal(fitted, {-150, 0}), {1, 0, 0}, "fitted, left");
+    ExpectColor(AtLocal(fitted, {0, 150}), {0, 0, 0}, "above the fitted picture");
+
+    renderer.Present();
+    Pictures::Register("test/flag", 1, 1, {0, 255, 0, 255});
+    Draw();
+    ExpectColor(AtLocal(stretched, {-150, 150}), {0, 1, 0}, "the replaced picture");
+}
+
+TEST_P(RendererTest, ScreenshotIsAReadablePng) {
     AddImage(scene.Canvas(), centre, {1080, 1920}, {0, 0.5f, 1, 1});
     Draw();
     platform_tests::TempFolder folder;
@@ -206,5 +270,10 @@ TEST_F(RendererTest, ScreenshotIsAReadablePng) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, RendererTest, testing::Values(Target::Offscreen, Target::Window),
+                         [](const testing::TestParamInfo<Target>& info) {
+                             return info.param == Target::Window ? "Window" : "Offscreen";
+                         });
 
 }  // namespace

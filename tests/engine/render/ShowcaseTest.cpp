@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -63,16 +64,16 @@ protected:
 };
 
 TEST_F(Showcase, TilesTextAndIcons) {
-    Text* title = Label(scene.Canvas(), "ÉTÉ À LA MER", {540, 1760}, 96, true);
+    Label(scene.Canvas(), "ÉTÉ À LA MER", {540, 1760}, 96, true);
     Tile("CHAT", {250, 1500}, {1, 0.55f, 0.1f, 1});
     Tile("SOLEIL", {560, 1500}, {0.2f, 0.78f, 0.45f, 1});
     Tile("MER", {870, 1500}, {0.95f, 0.3f, 0.55f, 1});
-    Image* rotated = Tile("PLAGE", {540, 1280}, {0.55f, 0.35f, 0.95f, 1}, -12);
+    Tile("PLAGE", {540, 1280}, {0.55f, 0.35f, 0.95f, 1}, -12);
     Label(scene.Canvas(), "Vies : <color=#ff4d6d><sprite=\"heart\" index=0></color> 3   <sprite=\"fa-star\"> 12", {540, 1060},
           72, true);
     Label(scene.Canvas(), "<b>Bravo</b> <size=70%>petit</size> <color=yellow>jaune</color> <uppercase>ça déçoit ?</uppercase>",
           {540, 940}, 60, false);
-    Text* small = Label(scene.Canvas(), "Œuvre naïve, façade — Noël à São Paulo, Ærø", {540, 840}, 36, false);
+    Label(scene.Canvas(), "Œuvre naïve, façade — Noël à São Paulo, Ærø", {540, 840}, 36, false);
     Text* outlined = Label(scene.Canvas(), "CONTOUR", {540, 740}, 80, true);
     outlined->outlineWidth = 5;
     outlined->outlineColor = {0.1f, 0.1f, 0.3f, 1};
@@ -81,7 +82,7 @@ TEST_F(Showcase, TilesTextAndIcons) {
     bar->Transform().SetPosition({540, 600, 0});
     bar->Transform().SetSize(800, 60);
     Image* track = bar->AddComponent<Image>();
-    track->color = {1, 1, 1, 0.3f};
+    track->color = {0.1f, 0.25f, 0.6f, 1};
     track->cornerRadius = 30;
     track->outlineWidth = 4;
     track->outlineColor = {1, 1, 1, 1};
@@ -103,12 +104,21 @@ TEST_F(Showcase, TilesTextAndIcons) {
     circle->shadow = true;
 
     renderer.Draw(scene);
-    if (const char* dir = std::getenv("ZORVIC_SHOWCASE_DIR"))
+    if (const char* dir = std::getenv("ZORVIC_SHOWCASE_DIR")) {
         EXPECT_TRUE(renderer.SavePng(std::string(dir) + "/showcase.png"));
-
-    (void)title;
-    (void)rotated;
-    (void)small;
+    }
+    // The icon in its tag's colour, and the accented title in white.
+    const std::vector<uint8_t> frame = renderer.ReadFrame();
+    ASSERT_FALSE(frame.empty());
+    int heart = 0;
+    int titleWhite = 0;
+    for (size_t i = 0; i < frame.size(); i += 4) {
+        const int r = frame[i], g = frame[i + 1], b = frame[i + 2];
+        if (std::abs(r - 255) < 8 && std::abs(g - 77) < 8 && std::abs(b - 109) < 8) ++heart;
+        if (i / 4 < 1080 * 260 && r > 240 && g > 240 && b > 240) ++titleWhite;
+    }
+    EXPECT_GT(heart, 1500);
+    EXPECT_GT(titleWhite, 5000);
 }
 
 }  // namespace

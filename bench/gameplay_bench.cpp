@@ -1,0 +1,147 @@
+// Cost of level play: the rules as level play drives them, laying out the
+// tiles of a game, and one frame of a 40-tile game (update alone, then
+// update and an offscreen render at 1080 x 1920).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/LayoutSystem.h"
+#include "game/content/LevelBO.h"
+#include "game/content/ListeLevelBO.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/gameplay/GridGame.h"
+#include "game/gameplay/ListWordGamePlay.h"
+#include "game/gameplay/TuileManager.h"
+#include "game/presentation/AnimationsManager.h"
+#include "game/presentation/PoolManager.h"
+#include "game/scene/GameplayViewBuilder.h"
+#include "game/store/StoreManager.h"
+
+namespace {
+
+using zorvic::ListWordGamePlay;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Answers cut by their authors into `pieces` pieces in all.
+std::vector<std::string> AuthoredAnswers(int pieces) {
+    const std::vector<std::string> parts = {"MON", "TA", "GNE", "RI", "VIÈ", "RE", "FO", "RÊT", "LAC", "PRÉ"};
+    std::vector<std::string> answers;
+    for (int i = 0; i < pieces; i += 4) {
+        std::string answer;
+        for (int j = i; j < std::min(pieces, i + 4); ++j) {
+            if (j > i) answer += ',';
+            answer += parts[static_cast<size_t>(j) % parts.size()];
+            answer += std::to_string(j);
+        }
+        answers.push_back(answer);
+    }
+    return answers;
+}
+
+// Forty answers of one to three words, cut at random.
+std::vector<std::string> FortyAnswers() {
+    const std::vector<std::string> words = {"CHAT", "ORANGE", "ÉTÉ", "POMME", "PARAPLUIE", "LE", "BIBLIOTHÈQUE"};
+    std::vector<std::string> answers;
+    for (size_t i = 0; i < 40; ++i) answers.push_back(words[i % words.size()] + " " + words[(i * 3 + 1) % words.size()]);
+    return answers;
+}
+
+// A whole game as level play drives the rules: a clue lookup before each
+// tap, the tap judged, the completion test and the recording of the answer.
+void BM_PlayFortyAnswersThroughTheRules(benchmark::State& state) {
+    engine::Random::SetSeed(3);
+    const std::vector<std::string> answers = FortyAnswers();
+    for (auto _ : state) {
+        ListWordGamePlay game(answers);
+        const std::vector<std::vector<std::string>> cuts = game.CutWords();
+        for (const std::vector<std::string>& pieces : cuts) {
+            for (const std::string& piece : pieces) {
+                benchmark::DoNotOptimize(game.GetRandomNextCutWord());
+                game.AddCutWordsToAnswer(piece);
+                if (!game.CheckWordComplete()) continue;
+                benchmark::DoNotOptimize(game.GetWord());
+                game.ValidateWordComplete();
+            }
+        }
+        benchmark::DoNotOptimize(game.WordsCompletedIndex().size());
+    }
+}
+BENCHMARK(BM_PlayFortyAnswersThroughTheRules)->Unit(benchmark::kMicrosecond);
+
+// The level-play view with its services, a game of `pieces` tiles started
+// and waited for until its tiles take taps.
+struct LevelPlayScene {
+    explicit LevelPlayScene(int pieces) {
+        engine::Log::SetQuiet(true);
+        engine::PreferenceStore::Open("");
+        engine::Time::Reset();
+        engine::Random::SetSeed(5);
+        scene = std::make_unique<engine::Scene>();
+        engine::LayoutSystem::Install(*scene);
+        scene->BeginBuild();
+        engine::GameObject* services = scene->CreateObject("Services");
+        auto* pools = services->AddComponent<zorvic::PoolManager>();
+        services->AddComponent<zorvic::AnimationsManager>();
+        services->AddComponent<zorvic::StoreManager>();
+        game = zorvic::GameplayViewBuilder::Build(scene->Canvas(), {pools, nullptr});
+        scene->EndBuild();
+        zorvic::LevelBO level;
+        level.index = 20;
+        zorvic::ListeLevelBO list;
+        list.answers = AuthoredAnswers(pieces);
+        list.title = "Benchmark";
+        game->Initialisation(level, list);
+        for (int i = 0; i < 600 && !game->TuileInteractable(); ++i) scene->Frame(kDt);
+        // Past the pop-in, as during play.
+        for (int i = 0; i < 180; ++i) scene->Frame(kDt);
+    }
+    ~LevelPlayScene() {
+        scene.reset();
+        engine::PreferenceStore::Close();
+    }
+    std::unique_ptr<engine::Scene> scene;
+    zorvic::GamePlayController* game = nullptr;
+};
+
+void BM_LayOutTheTilesOfAGame(benchmark::State& state) {
+    LevelPlayScene world(static_cast<int>(state.range(0)));
+    zorvic::GridGame* grid = world.game->gameObject()->GetComponent<zorvic::GridGame>();
+    const std::vector<zorvic::Tuile*> tiles = world.game->Tiles()->Tuiles();
+    for (auto _ : state) grid->BuildGrid(tiles, 0, true);
+    state.counters["scale"] = grid->Scale();
+}
+BENCHMARK(BM_LayOutTheTilesOfAGame)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelPlayFrame(benchmark::State& state) {
+    LevelPlayScene world(40);
+    for (auto _ : state) world.scene->Frame(kDt);
+}
+BENCHMARK(BM_LevelPlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelPlayFrameWithRender(benchmark::State& state) {
+    LevelPlayScene world(40);
+    engine::Renderer renderer;
+    std::string error;
+    if (!renderer.CreateOffscreen(1080, 1920, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer.SyncCanvas(*world.scene);
+    for (auto _ : state) {
+        world.scene->Frame(kDt);
+        renderer.Draw(*world.scene);
+        renderer.Present();
+    }
+}
+BENCHMARK(BM_LevelPlayFrameWithRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,372 @@
+#include "engine/render/SoftwareBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Pictures.h"
+
+// [SECTION] Pixels: blending, sampling
+// [SECTION] Shapes: distance to a rounded rectangle
+// [SECTION] Backend
+
+namespace engine {
+namespace {
+
+constexpr size_t kGlyphBudgetBytes = 32u << 20;
+constexpr size_t kGlyphBudgetCount = 4096;
+
+// [SECTION] Pixels: blending, sampling
+
+struct Ink {
+    int r = 0, g = 0, b = 0;
+    float a = 0;
+    explicit Ink(Color c)
+        : r(static_cast<int>(std::lround(Clamp01(c.r) * 255))),
+          g(static_cast<int>(std::lround(Clamp01(c.g) * 255))),
+          b(static_cast<int>(std::lround(Clamp01(c.b) * 255))),
+          a(Clamp01(c.a)) {}
+};
+
+// "Over" on an ARGB8888 pixel; coverage in 0..1. Fixed point in 1/256:
+// one multiply per channel.
+inline void Blend(Uint32& dst, const Ink& ink, float coverage) {
+    const int a = static_cast<int>(coverage * ink.a * 256 + 0.5f);
+    if (a <= 0) return;
+    if (a >= 256) {
+        dst = 0xFF000000u | static_cast<Uint32>(ink.r << 16 | ink.g << 8 | ink.b);
+        return;
+    }
+    const int dr = static_cast<int>(dst >> 16 & 0xFF);
+    const int dg = static_cast<int>(dst >> 8 & 0xFF);
+    const int db = static_cast<int>(dst & 0xFF);
+    const int da = static_cast<int>(dst >> 24);
+    const int r = dr + (((ink.r - dr) * a) >> 8);
+    const int g = dg + (((ink.g - dg) * a) >> 8);
+    const int b = db + (((ink.b - db) * a) >> 8);
+    const int outA = da + (((255 - da) * a) >> 8);
+    dst = static_cast<Uint32>(outA << 24 | r << 16 | g << 8 | b);
+}
+
+inline Uint32* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+}
+
+// Glyph coverage (0..255) at a texel position, bilinear; outside is empty.
+float SampleAlpha(const SDL_Surface* src, float u, float v) {
+    const int x0 = static_cast<int>(std::floor(u));
+    const int y0 = static_cast<int>(std::floor(v));
+    const float fx = u - static_cast<float>(x0);
+    const float fy = v - static_cast<float>(y0);
+    auto alpha = [src](int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        return static_cast<float>(row[x] >> 24);
+    };
+    const float top = alpha(x0, y0) + (alpha(x0 + 1, y0) - alpha(x0, y0)) * fx;
+    const float bottom = alpha(x0, y0 + 1) + (alpha(x0 + 1, y0 + 1) - alpha(x0, y0 + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+// A picture's colour at a texel position, bilinear on premultiplied
+// values (so transparent texels do not darken the edges), clamped at the edges.
+Color SamplePicture(const SDL_Surface* src, float u, float v) {
+    const int x0 = static_cast<int>(std::floor(u));
+    const int y0 = static_cast<int>(std::floor(v));
+    const float fx = u - static_cast<float>(x0);
+    const float fy = v - static_cast<float>(y0);
+    float sum[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const int x = std::clamp(x0 + (k & 1), 0, src->w - 1);
+        const int y = std::clamp(y0 + (k >> 1), 0, src->h - 1);
+        const float w = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+        const Uint8* p = static_cast<const Uint8*>(src->pixels) + y * src->pitch + x * 4;
+        const float a = p[3] / 255.0f * w;
+        sum[0] += p[0] * a;
+        sum[1] += p[1] * a;
+        sum[2] += p[2] * a;
+        sum[3] += a;
+    }
+    if (sum[3] <= 0) return Color::Clear();
+    return {sum[0] / sum[3] / 255, sum[1] / sum[3] / 255, sum[2] / sum[3] / 255, sum[3]};
+}
+
+// Calls shade(localPoint, pixel) for every pixel of `area`, with the
+// pixel's centre taken back to the object's space.
+template <class Shade>
+void EachPixel(SDL_Surface* s, const PixelRect& area, const Affine2D& toLocal, Shade shade) {
+    const Vec2 step{toLocal.a, toLocal.b};
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        Uint32* row = Row(s, y);
+        Vec2 p = toLocal.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            shade(p, row[x]);
+            p = p + step;
+        }
+    }
+}
+
+// [SECTION] Shapes: distance to a rounded rectangle
+
+// Points surely inside a rounded rectangle by a margin: the cross of its
+// two inner rectangles, a test far cheaper than the distance.
+class InnerCross {
+public:
+    InnerCross() = default;
+    InnerCross(const Rect& r, float radius, float margin)
+        : centre_(r.center()),
+          wide_{r.width / 2 - margin, r.height / 2 - radius - margin},
+          tall_{r.width / 2 - radius - margin, r.height / 2 - margin} {}
+    bool Contains(Vec2 p) const {
+        const float dx = std::fabs(p.x - centre_.x);
+        const float dy = std::fabs(p.y - centre_.y);
+        return (dx < wide_.x && dy < wide_.y) || (dx < tall_.x && dy < tall_.y);
+    }
+    float CentreX() const { return centre_.x; }
+    // Half the cross's width at a local height; negative where it has none.
+    float HalfWidthAt(float y) const {
+        const float dy = std::fabs(y - centre_.y);
+        if (dy < wide_.y) return wide_.x;
+        return dy < tall_.y ? tall_.x : -1;
+    }
+
+private:
+    Vec2 centre_;
+    Vec2 wide_{-1, -1};
+    Vec2 tall_{-1, -1};
+};
+
+// Coverage of a ShapeSpec at a local point, for output pixels of ppu local units.
+class ShapeCoverage {
+public:
+    ShapeCoverage(const ShapeSpec& s, float pixelsPerUnit)
+        : centre_(s.rect.center()),
+          half_{s.rect.width / 2, s.rect.height / 2},
+          radius_(std::clamp(s.radius, 0.0f, std::max(0.0f, std::min(half_.x, half_.y)))),
+          ppu_(pixelsPerUnit),
+          outline_(s.outline),
+          soft_(s.softness),
+          invSoft_(s.softness > 0 ? 1 / s.softness : 0),
+          clipRight_(s.clipRight),
+          clipped_(s.clipRight < s.rect.x + s.rect.width) {
+        // Full coverage a pixel (or half the softness) in from the edge.
+        if (outline_ <= 0 && !clipped_) solid_ = InnerCross(s.rect, radius_, soft_ / 2 + 1 / ppu_);
+        if (s.coveredBy) hidden_ = InnerCross(*s.coveredBy, s.coveredRadius, 1 / ppu_);
+    }
+
+    // Pixels an opaque shape drawn next will cover entirely.
+    bool Hidden(Vec2 p) const { return hidden_.Contains(p); }
+    const InnerCross& HiddenCross() const { return hidden_; }
+    const InnerCross& SolidCross() const { return solid_; }
+
+    float operator()(Vec2 p) const {
+        if (solid_.Contains(p)) return 1;
+        const float qx = std::fabs(p.x - centre_.x) - half_.x + radius_;
+        const float qy = std::fabs(p.y - centre_.y) - half_.y + radius_;
+        const float ox = std::max(qx, 0.0f);
+        const float oy = std::max(qy, 0.0f);
+        // Signed distance to the edge, local units: negative inside.
+        const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius_;
+        float c = 0;
+        if (soft_ > 0) {
+            c = SoftEdgeFalloff(Clamp01(d * invSoft_ + 0.5f));
+        } else {
+            // A pixel-wide ramp across the edge: the exact anti-aliasing of a straight edge.
+            c = Clamp01(0.5f - d * ppu_);
+            if (outline_ > 0) c -= Clamp01(0.5f - (d + outline_) * ppu_);
+        }
+        if (clipped_) c *= Clamp01(0.5f - (p.x - clipRight_) * ppu_);
+        return c;
+    }
+
+private:
+    Vec2 centre_;
+    Vec2 half_;
+    float radius_;
+    float ppu_;
+    float outline_;
+    float soft_;
+    float invSoft_;
+    float clipRight_;
+    bool clipped_;
+    InnerCross solid_;
+    InnerCross hidden_;
+};
+
+// Upright shapes go row by row: the runs a cross covers are filled or
+// skipped whole, and only the pixels near the edges get the distance.
+void ShadeUprightRows(SDL_Surface* s, const PixelRect& area, const Affine2D& toLocal, const ShapeCoverage& coverage,
+                      const Ink& ink) {
+    // Pixel columns whose centres lie inside a cross at this row, a pixel
+    // short at each end to stay clear of rounding.
+    auto columns = [&](const InnerCross& cross, float y) -> std::pair<int, int> {
+        const float half = cross.HalfWidthAt(y);
+        if (half <= 0) return {0, 0};
+        const float from = (cross.CentreX() - half - toLocal.tx) / toLocal.a - 0.5f;
+        const float to = (cross.CentreX() + half - toLocal.tx) / toLocal.a - 0.5f;
+        const int x0 = std::max(area.x, static_cast<int>(std::ceil(from)) + 1);
+        const int x1 = std::min(area.x + area.w, static_cast<int>(std::floor(to)));
+        return {x0, std::max(x0, x1)};
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        Uint32* row = Row(s, y);
+        const float localY = toLocal.Apply({0, static_cast<float>(y) + 0.5f}).y;
+        const auto [hiddenFrom, hiddenTo] = columns(coverage.HiddenCross(), localY);
+        const auto [solidFrom, solidTo] = columns(coverage.SolidCross(), localY);
+        int x = area.x;
+        while (x < area.x + area.w) {
+            if (x >= hiddenFrom && x < hiddenTo) {
+                x = hiddenTo;
+            } else if (x >= solidFrom && x < solidTo) {
+                const int end = (hiddenFrom > x && hiddenFrom < solidTo) ? hiddenFrom : solidTo;
+                for (; x < end; ++x) Blend(row[x], ink, 1);
+            } else {
+                const float c = coverage(toLocal.Apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
+                if (c > 0) Blend(row[x], ink, c);
+                ++x;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// [SECTION] Backend
+
+void SoftwareBackend::Free::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+SoftwareBackend::SoftwareBackend(int width, int height)
+    : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+      clip_{0, 0, width, height},
+      glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount) {}
+
+SoftwareBackend::~SoftwareBackend() = default;
+
+Vec2 SoftwareBackend::OutputSize() const {
+    return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+}
+
+void SoftwareBackend::Begin(Color clear) {
+    clip_ = {0, 0, surface_->w, surface_->h};
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    SDL_FillRect(surface_.get(), nullptr, SDL_MapRGBA(surface_->format, byte(clear.r), byte(clear.g), byte(clear.b), 255));
+}
+
+void SoftwareBackend::SetClip(const std::optional<PixelRect>& clip) {
+    const PixelRect whole{0, 0, surface_->w, surface_->h};
+    clip_ = clip ? Intersect(*clip, whole) : whole;
+}
+
+PixelRect SoftwareBackend::Reach(const Rect& local, float margin, const Affine2D& m) const {
+    return Intersect(PixelBounds(Grown(local, margin / PixelsPerUnit(m)), m), clip_);
+}
+
+void SoftwareBackend::DrawShape(const ShapeSpec& shape, const Affine2D& m, Color color) {
+    const float ppu = PixelsPerUnit(m);
+    if (ppu <= 0 || color.a <= 0) return;
+    const PixelRect area = Reach(shape.rect, shape.softness * ppu / 2 + 1, m);
+    if (area.w <= 0 || area.h <= 0) return;
+    const ShapeCoverage coverage(shape, ppu);
+    const Ink ink(color);
+    if (IsUpright(m)) {
+        ShadeUprightRows(surface_.get(), area, m.Inverse(), coverage, ink);
+        return;
+    }
+    EachPixel(surface_.get(), area, m.Inverse(), [&](Vec2 p, Uint32& px) {
+        if (coverage.Hidden(p)) return;
+        const float c = coverage(p);
+        if (c > 0) Blend(px, ink, c);
+    });
+}
+
+bool SoftwareBackend::DrawPicture(const ShapeSpec& shape, const Affine2D& m, const std::string& picture, Color color) {
+    const SDL_Surface* pixels = Pictures::Surface(picture);
+    if (!pixels) return false;
+    const float ppu = PixelsPerUnit(m);
+    const PixelRect area = Reach(shape.rect, 1, m);
+    if (ppu <= 0 || area.w <= 0 || area.h <= 0) return true;
+    const ShapeCoverage coverage(shape, ppu);
+    const Affine2D uv = UvMap(shape.rect);
+    const float w = static_cast<float>(pixels->w);
+    const float h = static_cast<float>(pixels->h);
+    EachPixel(surface_.get(), area, m.Inverse(), [&](Vec2 p, Uint32& px) {
+        const float c = coverage(p);
+        if (c <= 0) return;
+        const Vec2 t = uv.Apply(p);
+        const Color texel = SamplePicture(pixels, t.x * w - 0.5f, t.y * h - 0.5f);
+        const Ink ink(Color(texel.r * color.r, texel.g * color.g, texel.b * color.b, texel.a * color.a));
+        Blend(px, ink, c);
+    });
+    return true;
+}
+
+const SDL_Surface* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
+    const std::string key = run.CacheKey();
+    if (const SurfacePtr* hit = glyphs_.Find(key)) return hit->get();
+    // A run that cannot be drawn is remembered as empty, not retried each frame.
+    SurfacePtr surface(Fonts::RenderWhite(run.face, run.pixelSize, run.outline, run.text));
+    const size_t bytes = surface ? static_cast<size_t>(surface->pitch) * surface->h : 0;
+    return glyphs_.Insert(key, std::move(surface), bytes).get();
+}
+
+void SoftwareBackend::DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Affine2D& m, Color color) {
+    const SDL_Surface* glyphs = Glyphs(run);
+    if (!glyphs || color.a <= 0) return;
+    Vec2 corners[4];
+    GlyphQuad(topLeft, static_cast<float>(glyphs->w), static_cast<float>(glyphs->h), m, corners);
+    if (!IsUpright(m)) {
+        DrawTurnedGlyphs(glyphs, corners, color);
+        return;
+    }
+    // Texel for pixel.
+    const int ox = static_cast<int>(corners[0].x);
+    const int oy = static_cast<int>(corners[0].y);
+    const PixelRect area = Intersect({ox, oy, glyphs->w, glyphs->h}, clip_);
+    const Ink ink(color);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        Uint32* row = Row(surface_.get(), y);
+        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
+                                                          static_cast<ptrdiff_t>(y - oy) * glyphs->pitch);
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const Uint32 a = src[x - ox] >> 24;
+            if (a) Blend(row[x], ink, static_cast<float>(a) / 255.0f);
+        }
+    }
+}
+
+void SoftwareBackend::DrawTurnedGlyphs(const SDL_Surface* glyphs, const Vec2 (&corners)[4], Color color) {
+    // Texels to pixels: the quad's edges per texel.
+    Affine2D toPixels;
+    toPixels.a = (corners[1].x - corners[0].x) / static_cast<float>(glyphs->w);
+    toPixels.b = (corners[1].y - corners[0].y) / static_cast<float>(glyphs->w);
+    toPixels.c = (corners[3].x - corners[0].x) / static_cast<float>(glyphs->h);
+    toPixels.d = (corners[3].y - corners[0].y) / static_cast<float>(glyphs->h);
+    toPixels.tx = corners[0].x;
+    toPixels.ty = corners[0].y;
+    const PixelRect reach = Bounds(corners, 4);
+    const PixelRect area = Intersect({reach.x - 1, reach.y - 1, reach.w + 2, reach.h + 2}, clip_);
+    const Ink ink(color);
+    EachPixel(surface_.get(), area, toPixels.Inverse(), [&](Vec2 t, Uint32& px) {
+        const float a = SampleAlpha(glyphs, t.x - 0.5f, t.y - 0.5f);
+        if (a > 0) Blend(px, ink, a / 255.0f);
+    });
+}
+
+bool SoftwareBackend::ReadRgba(const PixelRect& area, uint8_t* out) {
+    const PixelRect inside = Intersect(area, {0, 0, surface_->w, surface_->h});
+    if (inside.w != area.w || inside.h != area.h) return false;
+    for (int y = 0; y < area.h; ++y) {
+        const Uint32* row = Row(surface_.get(), area.y + y) + area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const Uint32 p = row[x];
+            *out++ = static_cast<uint8_t>(p >> 16);
+            *out++ = static_cast<uint8_t>(p >> 8);
+            *out++ = static_cast<uint8_t>(p);
+            *out++ = static_cast<uint8_t>(p >> 24);
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "game/gameplay/ColorFromTheme.h"
+
+#include "engine/core/GameObject.h"
+#include "game/shell/GameController.h"
+
+namespace zorvic {
+
+void ColorFromTheme::Awake() {
+    if (!_graphic) _graphic = gameObject()->GetComponent<engine::Graphic>();
+}
+
+void ColorFromTheme::OnEnable() {
+    if (const GameController* controller = GameController::Instance(); controller && _graphic)
+        _graphic->color = controller->ColorTheme();
+}
+
+}  // namespace zorvic

@@ -1,0 +1,106 @@
+#include "game/scene/GameBoot.h"
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Culture.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Storage.h"
+#include "engine/ui/LayoutSystem.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/home/HomeSoloManager.h"
+#include "game/home/WinSoloView.h"
+#include "game/online/CreateAccountView.h"
+#include "game/online/HomeTournamentManager.h"
+#include "game/online/TournamentPreviewManager.h"
+#include "game/online/WinTournamentView.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/SceneBuilder.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/shell/PreferenceKeys.h"
+#include "game/content/LevelManager.h"
+#include "game/shell/GameController.h"
+#include "game/store/StoreManager.h"
+#include "sdk/Services.h"
+
+namespace zorvic {
+namespace {
+
+sdk::DesktopConfig DesktopConfigFromSettings() {
+    sdk::DesktopConfig c;
+    c.contentBaseUrl = GameSettings::LevelContentHost();
+    c.ads.videosAvailable = GameSettings::Bool("rewardedVideoAvailable", true);
+    c.ads.interstitialsAvailable = GameSettings::Bool("interstitialAvailable", true);
+    c.ads.rewardedSeconds = GameSettings::Number("rewardedVideoSeconds", 5);
+    c.ads.bannerHeight = GameSettings::Number("bannerHeight", 150);
+    return c;
+}
+
+}  // namespace
+
+GameBoot::GameBoot(Config config) : config_(std::move(config)) {
+    const LaunchOptions& o = config_.options;
+    engine::Storage::SetAssetsDir(o.assetsDir.value_or(""));
+    engine::Storage::SetDataDir(o.dataDir.value_or(""));
+    engine::Log::OpenFile(engine::Storage::DataDir() + "/zorvic.log");
+    engine::PreferenceStore::Open(config_.memoryPreferences ? "" : engine::Storage::DataDir() + "/prefs.sqlite");
+    GameSettings::Load(o.configFile);
+    if (o.lang) engine::Culture::SetOverride(*o.lang);
+    else engine::Culture::ClearOverride();
+    LocalizationManager::ResetForTests();
+    engine::Random::SetSeed(o.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    if (config_.fakeSdks) sdk::Services::UseFakes();
+    else sdk::Services::UseDesktop(DesktopConfigFromSettings());
+
+    engine::Time::Reset();
+    scene_ = std::make_unique<engine::Scene>();
+    input_ = std::make_unique<engine::Input>();
+    engine::PhysicsWorld::Install(*scene_);
+    engine::LayoutSystem::Install(*scene_);
+    game_ = SceneBuilder::Build(*scene_, o);
+}
+
+GameBoot::~GameBoot() {
+    game_.reset();
+    scene_.reset();
+    input_.reset();
+    sdk::Services::Reset();
+    engine::PreferenceStore::Close();
+    engine::Log::CloseFile();
+}
+
+std::string GameBoot::CurrentViewName() const {
+    const GameScene& g = *game_;
+    // Overlays first: they cover whatever is under them.
+    if (g.settingsView && g.settingsView->activeInHierarchy()) return "Settings";
+    if (g.shopView && g.shopView->activeInHierarchy()) return "Shop";
+    if (g.gamePlay && g.gamePlay->IsShown()) return "GamePlay";
+    if (g.winSolo && g.winSolo->IsShown()) return "WinSolo";
+    if (g.winTournament && g.winTournament->IsShown()) return "WinTournament";
+    if (g.account && g.account->IsShown()) return "CreateAccount";
+    if (g.tournamentPreview && g.tournamentPreview->IsShown()) return "TournamentPreview";
+    if (g.tournamentHome && g.tournamentHome->IsShown()) return "TournamentHome";
+    if (g.soloHome && g.soloHome->IsShown()) return "SoloHome";
+    if (g.boardGameView && g.boardGameView->activeInHierarchy()) return "BoardGame";
+    if (g.homeView && g.homeView->activeInHierarchy()) return "Home";
+    return "None";
+}
+
+nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
+    nlohmann::ordered_json s;
+    s["view"] = CurrentViewName();
+    s["current_level_index"] = game_->levelManager ? game_->levelManager->CurrentLevelIndex() : 0;
+    s["coins"] = game_->storeManager ? game_->storeManager->Pieces() : 0;
+    s["frames"] = frames;
+    s["first_launch_pending"] = Prefs::GetBool(PrefKey::FirstTimeOpen);
+    s["language"] = LocalizationManager::GetSystemIsoLanguage();
+    if (game_->levelManager && game_->levelManager->CurrentList) s["list_title"] = game_->levelManager->CurrentList->title;
+    return s;
+}
+
+}  // namespace zorvic

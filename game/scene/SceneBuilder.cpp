@@ -1,0 +1,116 @@
+#include "game/scene/SceneBuilder.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "game/content/LevelManager.h"
+#include "game/gameplay/AutoPlayer.h"
+#include "game/online/TournamentManager.h"
+#include "game/presentation/AnimationsManager.h"
+#include "game/presentation/PoolManager.h"
+#include "game/presentation/PopupManager.h"
+#include "game/presentation/SoundManagers.h"
+#include "game/scene/GameplayViewBuilder.h"
+#include "game/scene/HomeViewBuilder.h"
+#include "game/scene/Style.h"
+#include "game/scene/UiKit.h"
+#include "game/services/AttributionManager.h"
+#include "game/services/BannerArea.h"
+#include "game/services/BasicAdsManager.h"
+#include "game/shell/GameController.h"
+#include "game/shell/LaunchOptions.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/shell/RemoteConfigManager.h"
+#include "game/store/StoreManager.h"
+
+namespace zorvic {
+namespace {
+
+RemoteConfigSetting LoadRemoteDefaults() {
+    auto text = engine::Storage::ReadResourceText("remote_config_defaults");
+    if (!text) {
+        engine::Log::Error("remote_config_defaults missing: remote keys read as 0 until fetched");
+        return {};
+    }
+    return RemoteConfigSetting::FromJson(*text);
+}
+
+engine::GameObject* CoinTemplate(engine::GameObject* parent) {
+    engine::GameObject* coin = UiKit::Box(parent, "FlyingCoin", {90, 90});
+    UiKit::Panel(coin, Style::Coin, 45, true);
+    auto* glyph = UiKit::Stretched(coin, "Glyph");
+    UiKit::Icon(glyph, "star", 48, {1, 1, 1, 0.95f});
+    return coin;
+}
+
+void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOptions& options) {
+    services->AddComponent<LocalizationManager>();
+    game.levelManager = services->AddComponent<LevelManager>();
+    game.storeManager = services->AddComponent<StoreManager>();
+    game.remoteConfig = services->AddComponent<RemoteConfigManager>();
+    game.remoteConfig->_RemoteSetting = LoadRemoteDefaults();
+    services->AddComponent<TournamentManager>();
+    services->AddComponent<AnimationsManager>();
+    auto* sounds = services->AddComponent<SoundManagers>();
+    sounds->_setting = SoundSetting::Standard();
+    auto* pools = services->AddComponent<PoolManager>();
+    pools->_sounds.Pool()._objectToPool = SoundManagers::PlayerTemplate();
+    pools->_sounds.Pool()._amountToPool = 4;
+    services->AddComponent<BasicAdsManager>();
+    services->AddComponent<AttributionManager>();
+    if (options.autoplay) game.autoPlayer = services->AddComponent<AutoPlayer>();
+}
+
+}  // namespace
+
+std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const LaunchOptions& options) {
+    auto game = std::make_unique<GameScene>();
+    scene.BeginBuild();
+    engine::GameObject* canvas = scene.Canvas();
+    canvas->AddComponent<engine::Image>()->color = Style::Background;
+
+    game->services = scene.CreateObject("Services", canvas);
+    BuildServices(game->services, *game, options);
+
+    game->safeArea = UiKit::Stretched(canvas, "SafeArea");
+    game->views = UiKit::Stretched(game->safeArea, "Views");
+    BuildHomeView(game->views, *game);
+    BuildSoloHomeView(game->views, *game);
+    GameplayBuildRefs refs;
+    refs.pools = PoolManager::Instance() ? PoolManager::Instance() : game->services->GetComponent<PoolManager>();
+    game->gamePlay = GameplayViewBuilder::Build(game->views, refs);
+    game->soloModeSetting = GameplayViewBuilder::ReadSoloModeSetting(GameplayViewBuilder::ReadGameSettings());
+    BuildWinSoloView(game->views, *game);
+    BuildOnlineViews(game->views, *game);
+
+    auto* banner = game->safeArea->CreateChild("BannerArea");
+    banner->Transform().SetAnchors({0, 0}, {1, 0});
+    banner->Transform().pivot = {0.5f, 0};
+    banner->Transform().sizeDelta = {0, 0};
+    banner->AddComponent<engine::LayoutElement>();
+    banner->AddComponent<BannerArea>();
+
+    game->overlay = UiKit::Stretched(canvas, "Overlay");
+    BuildShopView(game->overlay, *game);
+    BuildSettingsPanel(game->overlay, *game);
+    game->popups = PopupManager::Build(game->overlay);
+
+    auto* coins = UiKit::Stretched(canvas, "CoinFlight");
+    game->storeManager->_CoinTemplate = CoinTemplate;
+    game->storeManager->_CoinAnimationContainer = coins;
+    game->storeManager->_TargetAnimation = game->homeView ? game->homeView->Find("Coins") : nullptr;
+
+    // The controller looks every service up when it is created: it comes last.
+    game->gameController = game->services->AddComponent<GameController>();
+    game->gameController->_SoloModeSetting = &game->soloModeSetting;
+    game->gameController->_Home = game->homeView;
+    game->gameController->_ShopInterface = game->shopView;
+    game->gameController->_GameBoardView = game->boardGameView;
+    game->gameController->_HomeSoloManager = game->soloHome;
+    game->gameController->_WinSoloView = game->winSolo;
+    scene.EndBuild();
+    return game;
+}
+
+}  // namespace zorvic

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Shell.h"
+#include "engine/ui/Button.h"
+#include "game/presentation/ButtonSetting.h"
+#include "game/presentation/SoundManagers.h"
+#include "game/shell/GameController.h"
+#include "game/shell/PreferenceKeys.h"
+#include "game/shell/SettingsManagers.h"
+#include "harness/GameHarness.h"
+
+namespace zorvic::test {
+namespace {
+
+TEST(SettingsPanelTest, SwitchesFlipTheirValuesAndSoundTwiceRestoresMute) {
+    GameHarness game(GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}}));
+    SettingsManagers& settings = *game.Game().settings;
+    game.Game().gameController->OpenSetting();
+    game.RunFrames(5);
+    ASSERT_EQ(game.ViewName(), "Settings");
+    EXPECT_FALSE(SoundManagers::Instance()->Mute);
+
+    game.Tap(settings._SoundButton->gameObject());
+    game.RunFrames(20);
+    EXPECT_FALSE(settings.SoundAvailable());
+    EXPECT_TRUE(SoundManagers::Instance()->Mute);
+    game.Tap(settings._SoundButton->gameObject());
+    game.RunFrames(20);
+    EXPECT_TRUE(settings.SoundAvailable());
+    EXPECT_EQ(Prefs::Get(PrefKey::SoundSettings), 1);
+    EXPECT_FALSE(SoundManagers::Instance()->Mute);
+
+    game.Tap(settings._vibrationButton->gameObject());
+    game.Tap(settings._notificationButton->gameObject());
+    game.RunFrames(20);
+    EXPECT_FALSE(settings.VibrationAvailable());
+    EXPECT_FALSE(settings.NotificationAvailable());
+}
+
+TEST(SettingsPanelTest, LinksOpenThroughTheShell) {
+    auto setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
+    setup.settings = {{"privacyPage", "https://example.test/zorvic/privacy"}, {"supportEmail", "help@zorvic.test"}};
+    GameHarness game(setup);
+    std::vector<std::string> opened;
+    engine::Shell::SetOpenHook([&](const std::string& url) { opened.push_back(url); });
+    SettingsManagers& settings = *game.Game().settings;
+    game.Game().gameController->OpenSetting();
+    game.RunFrames(5);
+    game.Tap(settings._PrivacyButton);
+    game.Tap(settings._ContactButton);
+    engine::Shell::SetOpenHook({});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "https://example.test/zorvic/privacy");
+    EXPECT_EQ(opened[1].rfind("mailto:help@zorvic.test?", 0), 0u);
+    game.Tap(settings._CloseButton);
+    EXPECT_NE(game.ViewName(), "Settings");
+}
+
+}  // namespace
+}  // namespace zorvic::test

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "game/content/LevelManager.h"
+#include "game/online/CreateAccountView.h"
+#include "game/shell/GameController.h"
+#include "game/shell/PreferenceKeys.h"
+#include "game/store/StoreManager.h"
+#include "engine/platform/Shell.h"
+#include <functional>
+#include "harness/GameHarness.h"
+#include "sdk/Services.h"
+
+namespace zorvic::test {
+namespace {
+
+sdk::FakeRemoteConfigService& Remote() { return sdk::Services::Fakes().remoteConfig; }
+
+// Lets the fake remote service finish its start: check, defaults, fetch.
+void CompleteRemoteStart(GameHarness& game, std::map<std::string, double> live) {
+    Remote().SetLiveValues(std::move(live));
+    ASSERT_TRUE(Remote().CompleteDependencyCheck(sdk::DependencyStatus::Available));
+    game.RunFrames(2);
+    ASSERT_TRUE(Remote().CompleteSetDefaults());
+    game.RunFrames(2);
+    ASSERT_TRUE(Remote().CompleteFetch(true));
+    game.RunFrames(2);
+}
+
+TEST(StartupTest, StoredLevelIndexPicksTheFirstView) {
+    const std::pair<int, const char*> cases[] = {{0, "GamePlay"}, {2, "GamePlay"}, {3, "Home"}, {5, "Home"}};
+    for (auto [index, view] : cases) {
+        GameHarness game(GameHarness::Setup::Stored({{"CurrentLevelIndex", index}, {"ZORVIC", 0}}));
+        game.RunFrames(30);
+        EXPECT_EQ(game.ViewName(), view) << index;
+        EXPECT_EQ(game.Game().gameController->GameMode, GameModeEnum::Solo) << index;
+    }
+}
+
+TEST(StartupTest, FirstLaunchCreditsTheRemoteCoinsOnceAndTruncates) {
+    GameHarness game;
+    EXPECT_TRUE(game.Game().gameController->FirstTimeOpen());
+    CompleteRemoteStart(game, {{"initial_coin_count", 100.9}});
+    game.RunFrames(2);
+    EXPECT_EQ(game.Game().storeManager->Pieces(), 100);
+    EXPECT_FALSE(game.Game().gameController->FirstTimeOpen());
+    EXPECT_EQ(Prefs::Get(PrefKey::FirstTimeOpen), 0);
+    game.RunFrames(600);
+    EXPECT_EQ(game.Game().storeManager->Pieces(), 100);
+}
+
+TEST(StartupTest, OfflineFirstLaunchStillCreditsTheLocalDefaultOnce) {
+    GameHarness game;
+    // The remote service never answers.
+    game.RunFrames(60);
+    EXPECT_EQ(game.Game().storeManager->Pieces(), 0);
+    EXPECT_TRUE(game.Game().gameController->FirstTimeOpen());
+    game.RunUntil([&] { return !game.Game().gameController->FirstTimeOpen(); }, 600);
+    EXPECT_EQ(game.Game().storeManager->Pieces(), 200);
+    game.RunFrames(60);
+    EXPECT_EQ(game.Game().storeManager->Pieces(), 200);
+}
+
+TEST(StartupTest, LaterLaunchesNeitherWaitNorCredit) {
+    GameHarness game(GameHarness::Setup::Stored({{"ZORVIC", 0}, {"PIECE", 7}}));
+    CompleteRemoteStart(game, {{"initial_coin_count", 500}});
+    game.RunFrames(400);
+    EXPECT_EQ(game.Game().storeManager->Pieces(), 7);
+}
+
+TEST(StartupTest, OpeningOperationsSwitchViewsAndMode) {
+    GameHarness game(GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}}));
+    GameController& gc = *game.Game().gameController;
+    struct Step {
+        std::function<void()> open;
+        const char* view;
+        GameModeEnum mode;
+    };
+    const Step steps[] = {
+        {[&] { gc.OpenSoloHome(false); }, "SoloHome", GameModeEnum::Solo},
+        {[&] { gc.OpenHome(); }, "Home", GameModeEnum::Solo},
+        {[&] { gc.OpenTournamentHome(); }, "TournamentHome", GameModeEnum::Tournament},
+        {[&] { gc.OpenTournamentPreView(); }, "TournamentPreview", GameModeEnum::Tournament},
+        {[&] { gc.OpenAccountView(); }, "CreateAccount", GameModeEnum::Tournament},
+        {[&] {
+             game.Game().account->UnActivate();
+             gc.ReturnHomeMode();
+         },
+         "TournamentHome", GameModeEnum::Tournament},
+        {[&] { gc.OpenSoloHome(true); }, "SoloHome", GameModeEnum::Solo},
+        {[&] { gc.LaunchGame(); }, "GamePlay", GameModeEnum::Solo},
+        {[&] { gc.OpenSetting(); }, "Settings", GameModeEnum::Solo},
+    };
+    for (const Step& s : steps) {
+        s.open();
+        game.RunFrames(40);
+        EXPECT_EQ(game.ViewName(), s.view);
+        EXPECT_EQ(gc.GameMode, s.mode) << s.view;
+    }
+}
+
+TEST(StartupTest, ReviewPromptsFollowTheLevelThresholds) {
+    for (int index : {6, 7}) {
+        GameHarness game(GameHarness::Setup::Stored({{"CurrentLevelIndex", index}, {"ZORVIC", 0}}));
+        auto& review = sdk::Services::Fakes().review;
+        int before = review.requests;
+        game.Game().gameController->RequestReviewLevel();
+        EXPECT_EQ(review.requests - before, index > 6 ? 1 : 0) << index;
+    }
+}
+
+TEST(StartupTest, SupportMailLinkIsFormedFromSettings) {
+    auto setup = GameHarness::Setup::Stored({{"ZORVIC", 0}});
+    setup.settings = {{"supportEmail", "help@zorvic.test"}};
+    GameHarness game(setup);
+    std::string opened;
+    engine::Shell::SetOpenHook([&](const std::string& url) { opened = url; });
+    game.Game().gameController->SendMail();
+    engine::Shell::SetOpenHook({});
+    EXPECT_EQ(opened, "mailto:help@zorvic.test?subject=Zorvic&body=Write your message");
+}
+
+}  // namespace
+}  // namespace zorvic::test
