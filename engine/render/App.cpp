@@ -47,8 +47,18 @@ bool App::Init(const AppOptions& options, std::string* error) {
 }
 
 bool App::InitWindow(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
-        const std::string why = SDL_GetError();
+    // SDL falls back to its invisible "offscreen" and "dummy" drivers when no
+    // display is reachable: a window there is one nobody can see (unless a
+    // test asked for that driver by name).
+    const char* driver = nullptr;
+    bool invisible = false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        driver = SDL_GetCurrentVideoDriver();
+        invisible = driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+                    (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    }
+    if (!driver || invisible || SDL_GetNumVideoDisplays() < 1) {
+        const std::string why = invisible ? std::string("only the ") + driver + " video driver works" : SDL_GetError();
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (error) *error = "no display available (" + why + "); run with --headless to play without a window";
         return false;

@@ -59,8 +59,11 @@ void AutoPlayer::PlayLevel(GamePlayController& game) {
 
 bool AutoPlayer::IsSettled(const GamePlayController& game) const {
     if (!game.TuileInteractable() || !game.WordGame() || !game.Tiles()) return false;
+    // A found answer is celebrated until the title is back: watch it like a player would.
+    if (game._Title && game._Title->color.a < 1) return false;
     const std::vector<Tuile*>& tiles = game.Tiles()->Tuiles();
-    return std::none_of(tiles.begin(), tiles.end(), [](const Tuile* t) { return t->IsMoving() || t->IsPopping(); });
+    return std::none_of(tiles.begin(), tiles.end(),
+                        [](const Tuile* t) { return t->IsMoving() || t->IsPopping() || t->IsVibrating(); });
 }
 
 Tuile* AutoPlayer::FindWrongTile(const GamePlayController& game) const {

@@ -243,22 +243,24 @@ void BuildAnswerRow(GameObject* view, AnswerArea& row) {
     row._Container = panel;
 }
 
-engine::Button* Joker(GameObject* bar, const std::string& name, const std::string& icon, float x, Color face) {
+engine::Button* Joker(GameObject* bar, const std::string& name, const std::string& icon, Color face) {
     engine::Button* button = RoundButton(bar, name, icon, Look::JokerSize, face, Style::TextLight);
-    button->transform().anchoredPosition = {x, 0};
     button->gameObject()->GetComponent<engine::Image>()->shadow = true;
     button->gameObject()->SetActive(false);
     return button;
 }
 
+// The jokers a level offers stay centred, whichever of them are shown.
 void BuildJokers(GameObject* view, GamePlayController& game) {
     GameObject* bar = BottomAnchored(view, "Jokers", {1000, Look::JokerSize}, 0, Look::JokerY);
-    const float step = Look::JokerSize + Look::JokerGap;
-    game._IndicesPieceButton = Joker(bar, "Clue", "lightbulb-o", -1.5f * step, Style::Primary);
+    auto* row = bar->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = Look::JokerGap;
+    row->childAlignment = engine::LayoutAlignment::MiddleCenter;
+    game._IndicesPieceButton = Joker(bar, "Clue", "lightbulb-o", Style::Primary);
     game._IndicesPieceText = Badge(game._IndicesPieceButton->gameObject(), "Stock", Style::Secondary);
-    game._IndiceVideoButton = Joker(bar, "ClueVideo", "film", -0.5f * step, Style::Secondary);
-    game._LoupesButton = Joker(bar, "Loupe", "search", 0.5f * step, Style::Success);
-    game._TrashsButton = Joker(bar, "Trash", "trash", 1.5f * step, Style::Danger);
+    game._IndiceVideoButton = Joker(bar, "ClueVideo", "film", Style::Secondary);
+    game._LoupesButton = Joker(bar, "Loupe", "search", Style::Success);
+    game._TrashsButton = Joker(bar, "Trash", "trash", Style::Danger);
     game._TrashsPieceText = Badge(game._TrashsButton->gameObject(), "Stock", Style::Secondary);
     game._TrashCountText = Badge(game._TrashsButton->gameObject(), "Decoys", Style::TextDark);
     game._TrashCountText->gameObject()->Parent()->Transform().anchoredPosition = {-Look::JokerSize * 0.36f,
