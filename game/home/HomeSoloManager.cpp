@@ -36,7 +36,17 @@ void HomeSoloManager::Refresh() {
         auto name = group->NameForLocalyzation(LocalizationManager::GetSystemIsoLanguage());
         _GroupName->SetText(name.value_or(""));
     }
-    if (_LevelLabel) _LevelLabel->SetText("#" + std::to_string(index));
+    if (_GroupCard && group && group->theme) {
+        _GroupCard->color = group->theme->Color();
+        if (engine::GameObject* label = _PlayButton ? _PlayButton->Find("Label") : nullptr)
+            if (auto* t = label->GetComponent<engine::Text>()) t->color = group->theme->Color();
+    }
+    if (_LevelLabel) {
+        std::string format = LocalizationManager::GetString("common.level");
+        size_t at = format.find("{0}");
+        if (at != std::string::npos) format.replace(at, 3, std::to_string(index));
+        _LevelLabel->SetText(format);
+    }
 }
 
 }  // namespace zorvic

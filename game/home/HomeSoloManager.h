@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/shell/View.h"
 
@@ -9,6 +10,7 @@ class HomeSoloManager : public View {
 public:
     engine::Text* _GroupName = nullptr;
     engine::Text* _LevelLabel = nullptr;
+    engine::Image* _GroupCard = nullptr;
     engine::GameObject* _PlayButton = nullptr;
     engine::GameObject* _BackButton = nullptr;
 

@@ -15,6 +15,7 @@
 #include "game/scene/ViewFrame.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/SettingsManagers.h"
+#include "game/store/PieceCounter.h"
 
 namespace zorvic {
 namespace {
@@ -36,7 +37,8 @@ engine::GameObject* CoinCounter(engine::GameObject* parent, Vec2 anchor, Vec2 of
     UiKit::Anchor(pill, anchor, offset);
     UiKit::Panel(pill, {0, 0, 0, 0.25f}, 50, false);
     auto* text = UiKit::Stretched(pill, "Value");
-    UiKit::Label(text, "<sprite=\"database\" index=0>  0", Style::BodySize, Style::Coin);
+    auto* counter = pill->AddComponent<PieceCounter>();
+    counter->_Text = UiKit::Label(text, "", Style::BodySize, Style::Coin);
     return pill;
 }
 
@@ -82,7 +84,7 @@ void BuildSoloHomeView(engine::GameObject* views, GameScene& game) {
     game.soloHome = solo;
 
     auto* card = UiKit::Box(f.body, "GroupCard", {860, 1100}, {0, 80});
-    UiKit::Panel(card, Style::Primary, Style::CardRadius);
+    solo->_GroupCard = UiKit::Panel(card, Style::Primary, Style::CardRadius);
     auto* icon = UiKit::Box(card, "Icon", {300, 300}, {0, 250});
     UiKit::Icon(icon, "book", 220, {1, 1, 1, 0.9f});
     auto* name = UiKit::Box(card, "GroupName", {780, 160}, {0, -20});
@@ -186,9 +188,9 @@ void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game) {
     root->AddComponent<engine::Image>()->color = Style::Backdrop;
     settings->_View = root;
 
-    auto* card = UiKit::Box(root, "Card", {900, 1240});
+    auto* card = UiKit::Box(root, "Card", {900, 1130});
     UiKit::Panel(card, Style::Surface, Style::CardRadius);
-    auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 520});
+    auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 470});
     UiKit::LabelKey(title, "settings.title", Style::HeadingSize, Style::TextDark);
     auto* close = UiKit::MakeButton(card, "CloseButton", "<sprite=\"times\" index=0>", {110, 110}, {0, 0},
                                     {0.92f, 0.93f, 0.96f, 1}, Style::TextDark);
@@ -203,7 +205,7 @@ void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game) {
     Row rows[] = {{"volume-up", "settings.sound", &settings->_SoundButton},
                   {"mobile", "settings.vibration", &settings->_vibrationButton},
                   {"bell", "settings.notifications", &settings->_notificationButton}};
-    float y = 340;
+    float y = 300;
     for (const Row& r : rows) {
         auto* row = UiKit::Box(card, r.key, {780, 140}, {0, y});
         auto* ic = UiKit::Box(row, "Icon", {90, 90}, {-330, 0});
@@ -216,15 +218,15 @@ void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game) {
     }
     Color link{0.93f, 0.94f, 0.97f, 1};
     settings->_RateButton = UiKit::MakeButton(card, "RateButton", "<sprite=\"star\" index=0>  " + Tr("settings.rate"),
-                                              {740, 120}, {0, -150}, Style::Primary)
+                                              {740, 120}, {0, -180}, Style::Primary)
                                 ->gameObject();
     settings->_ContactButton =
         UiKit::MakeButton(card, "ContactButton", "<sprite=\"envelope\" index=0>  " + Tr("settings.contact"),
-                          {740, 120}, {0, -300}, link, Style::TextDark)
+                          {740, 120}, {0, -320}, link, Style::TextDark)
             ->gameObject();
     settings->_PrivacyButton =
         UiKit::MakeButton(card, "PrivacyButton", "<sprite=\"lock\" index=0>  " + Tr("settings.privacy"), {740, 120},
-                          {0, -450}, link, Style::TextDark)
+                          {0, -460}, link, Style::TextDark)
             ->gameObject();
     game.settingsView = root;
     root->SetActive(false);

@@ -9,6 +9,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/shell/GameSettings.h"
 
@@ -105,6 +106,15 @@ void GameHarness::Tap(const engine::GameObject* target) {
 void GameHarness::Drag(engine::Vec2 from, engine::Vec2 to, int frames) {
     boot_->Input().Drag(from, to, frames);
     RunFrames(frames + 2);
+}
+
+bool GameHarness::Screenshot(const std::string& path) {
+    engine::Renderer renderer;
+    std::string error;
+    if (!renderer.CreateOffscreen(1080, 1920, &error)) return false;
+    renderer.SyncCanvas(Scene());
+    renderer.Draw(Scene());
+    return renderer.SavePng(path);
 }
 
 std::vector<engine::GameObject*> GameHarness::FindAllByText(const std::string& text) const {

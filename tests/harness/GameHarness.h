@@ -57,6 +57,9 @@ public:
     std::vector<std::string> VisibleTexts() const;
     std::string ViewName() const { return boot_->CurrentViewName(); }
     uint64_t Frames() const { return frames_; }
+    // Draws the scene offscreen at 1080 x 1920 and writes a PNG; false when
+    // drawing or writing failed.
+    bool Screenshot(const std::string& path);
 
 private:
     std::string dataDir_;

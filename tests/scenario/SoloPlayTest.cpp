@@ -2,10 +2,11 @@
 
 #include "game/content/LevelManager.h"
 #include "game/gameplay/AnswerArea.h"
-#include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/Tuile.h"
 #include "game/gameplay/GameplayWorld.h"
+#include "game/scene/GameScene.h"
+#include "harness/GameHarness.h"
 
 namespace zorvic::test {
 namespace {
@@ -222,22 +223,26 @@ TEST_F(FirstLevelTest, PlayedByTapsFromStartToTheWinView) {
     EXPECT_EQ(world.win->Reward(), 10);
 }
 
+// The whole game with --autoplay, from a fresh data folder.
 TEST(AutoPlayerTest, PlaysTheFirstThreeLevelsWithOneWrongTapEach) {
-    GameplayWorld world{0};
-    world.Scene().CreateObject("Bot")->AddComponent<AutoPlayer>();
-    int wrongLevels = 0;
+    GameHarness::Setup setup;
+    setup.autoplay = true;
+    GameHarness harness(setup);
+    GamePlayController* game = harness.Game().gamePlay;
+    LevelManager* levels = harness.Game().levelManager;
+    int wrongGames = 0;
     const ListWordGamePlay* counted = nullptr;
-    ASSERT_TRUE(world.FramesUntil(
+    ASSERT_TRUE(harness.RunUntil(
         [&] {
-            const ListWordGamePlay* rules = world.game->WordGame();
-            if (rules && rules != counted && world.game->CountLife() < world.game->CountLifeMax()) {
+            const ListWordGamePlay* rules = game->WordGame();
+            if (rules && rules != counted && game->CountLife() < game->CountLifeMax()) {
                 counted = rules;
-                ++wrongLevels;
+                ++wrongGames;
             }
-            return world.levels->CurrentLevelIndex() == 3;
+            return levels->CurrentLevelIndex() == 3;
         },
-        60 * 120));
-    EXPECT_EQ(wrongLevels, 3);
+        60 * 90));
+    EXPECT_EQ(wrongGames, 3);
 }
 
 }  // namespace
