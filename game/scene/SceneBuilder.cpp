@@ -9,6 +9,7 @@
 #include "game/online/TournamentManager.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/PoolManager.h"
+#include "game/presentation/SafeArea.h"
 #include "game/presentation/PopupManager.h"
 #include "game/presentation/SoundManagers.h"
 #include "game/scene/GameplayViewBuilder.h"
@@ -74,6 +75,7 @@ std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const Launc
     BuildServices(game->services, *game, options);
 
     game->safeArea = UiKit::Stretched(canvas, "SafeArea");
+    game->safeArea->AddComponent<SafeArea>();
     game->views = UiKit::Stretched(game->safeArea, "Views");
     BuildHomeView(game->views, *game);
     BuildSoloHomeView(game->views, *game);

@@ -52,7 +52,7 @@ std::string LaunchOptions::Usage() {
            "  --screenshot-at F1,F2    PNGs at these frames\n"
            "  --state-out FILE         write the final state as JSON at exit\n"
            "  --window WxH             window size in pixels (default 540x960)\n"
-           "  --safe-area X,Y,W,H      safe area in layout units, to test notches\n"
+           "  --safe-area X,Y,W,H      safe area in screen pixels (origin bottom-left), to test notches\n"
            "  --showcase               the engine showcase scene instead of the game\n"
            "  --help                   this text\n";
 }
