@@ -18,7 +18,8 @@ public:
     engine::Action<> RewardAdStartAction;
 
     bool Adsremoved() const;
-    void SetAdsremoved(bool value);
+    // Implementations also take their banner down when ads are removed.
+    virtual void SetAdsremoved(bool value);
     static int64_t LastTimePubOpen();
     static void SetTimerPub();
     // True when more than interval_between_ads seconds passed since the last one.
