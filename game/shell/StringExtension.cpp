@@ -4,81 +4,28 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/Utf8.h"
 
 namespace zorvic {
 namespace {
+
+constexpr char32_t kInvalid = engine::Utf8::kReplacement;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 struct Decoded {
     char32_t codePoint = 0;
     size_t length = 1;
 };
 
-constexpr char32_t kInvalid = 0xFFFD;
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Decodes the character starting at `pos`; a malformed sequence decodes as
-// one invalid byte so callers can keep it as it is.
+// The character starting at `pos`; a malformed sequence decodes as one
+// invalid byte so callers can keep it as it is.
 Decoded DecodeAt(std::string_view text, size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) return {lead, 1};
-    size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, cp = lead & 0x07, minimum = 0x10000;
-    } else {
-        return {kInvalid, 1};
-    }
-    if (pos + length > text.size()) return {kInvalid, 1};
-    for (size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[pos + i]);
-        if (!IsContinuation(byte)) return {kInvalid, 1};
-        cp = (cp << 6) | (byte & 0x3F);
-    }
-    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-    if (cp < minimum || cp > 0x10FFFF || surrogate) return {kInvalid, 1};
-    return {cp, length};
+    size_t next = pos;
+    const char32_t cp = engine::Utf8::Next(text, next);
+    return {cp, next > pos ? next - pos : 1};
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Upper case of one code point in ASCII, Latin-1 and Latin Extended-A.
-// Extended-A pairs upper and lower case on neighbouring code points; which
-// of the two is lower case flips at U+0139 and again at U+014A and U+0179.
-char32_t UpperOf(char32_t cp) {
-    if (cp >= U'a' && cp <= U'z') return cp - 0x20;
-    if (cp == 0xB5) return 0x39C;
-    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
-    if (cp == 0xFF) return 0x178;
-    if (cp == 0x131) return U'I';
-    if (cp == 0x17F) return U'S';
-    const bool oddIsLower = (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177);
-    const bool evenIsLower = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
-    if (oddIsLower && (cp & 1) == 1) return cp - 1;
-    if (evenIsLower && (cp & 1) == 0) return cp - 1;
-    return cp;
-}
 
 // Start of the character that ends at `end` (exclusive).
 size_t LastCharacterStart(std::string_view text, size_t end) {
@@ -149,7 +96,7 @@ std::string StringExtension::ToUpper(std::string_view text) {
         if (d.codePoint == kInvalid)
             upper.append(text.substr(pos, d.length));
         else
-            AppendUtf8(upper, UpperOf(d.codePoint));
+            engine::Utf8::Append(upper, engine::Utf8::ToUpper(d.codePoint));
         pos += d.length;
     }
     return upper;
