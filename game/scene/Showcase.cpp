@@ -48,7 +48,7 @@ Showcase::Showcase() : scene_(std::make_unique<engine::Scene>()) {
     auto* title = UiKit::Box(canvas, "Title", {1000, 140}, {0, 760});
     UiKit::Label(title, "<b>ZORVIC</b> <color=#fea100>engine</color>", 96, Style::TextLight);
     auto* rich = UiKit::Box(canvas, "Rich", {1000, 90}, {0, 640});
-    UiKit::Label(rich, "<sprite=\"heart\" index=0> 3   <size=80%>ÉTÉ À LA MER</size>   <sprite=\"trophy\" index=0>",
+    UiKit::Label(rich, "<color=#ff4d6d><sprite=\"heart\" index=0></color> 3   <size=80%>ÉTÉ À LA MER</size>   <sprite=\"trophy\" index=0>",
                  54, Style::Coin, false);
 
     Tile(canvas, "CH", {-300, 380}, {0.95f, 0.42f, 0.36f, 1}, 0);

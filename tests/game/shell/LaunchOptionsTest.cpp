@@ -1,0 +1,49 @@
+#include "game/shell/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvic {
+namespace {
+
+TEST(LaunchOptionsTest, ReadsEveryFlag) {
+    std::string error;
+    auto o = LaunchOptions::Parse({"--headless", "--autoplay", "--frames", "300", "--fixed-dt", "0.02", "--seed", "42",
+                                   "--lang", "pt-BR", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--config", "c.json",
+                                   "--screenshot-dir", "shots", "--screenshot-every", "30", "--screenshot-at", "1,5,9",
+                                   "--state-out", "s.json", "--window", "720x1280", "--safe-area", "0,80,1080,1740"},
+                                  error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless && o->autoplay);
+    EXPECT_EQ(o->frames, 300);
+    EXPECT_DOUBLE_EQ(*o->fixedDt, 0.02);
+    EXPECT_EQ(*o->seed, 42u);
+    EXPECT_EQ(*o->lang, "pt-BR");
+    EXPECT_EQ(o->screenshotEvery, 30);
+    EXPECT_EQ(o->screenshotAt, (std::set<long long>{1, 5, 9}));
+    EXPECT_EQ(o->windowWidth, 720);
+    EXPECT_EQ(o->windowHeight, 1280);
+    ASSERT_TRUE(o->safeArea);
+    EXPECT_FLOAT_EQ((*o->safeArea)[3], 1740);
+}
+
+TEST(LaunchOptionsTest, RefusesUnknownFlagsAndBadValuesWithAMessage) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "missing value for --frames"},
+        {{"--frames", "abc"}, "bad value for --frames"},
+        {{"--frames", "-3"}, "bad value for --frames"},
+        {{"--fixed-dt", "0"}, "bad value for --fixed-dt"},
+        {{"--seed", "1x"}, "bad value for --seed"},
+        {{"--screenshot-at", "1,,2"}, "bad value for --screenshot-at"},
+        {{"--window", "10x10"}, "bad value for --window"},
+        {{"--safe-area", "1,2,3"}, "bad value for --safe-area"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(LaunchOptions::Parse(args, error)) << args[0];
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace zorvic
