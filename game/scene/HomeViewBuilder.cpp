@@ -4,7 +4,6 @@
 #include "engine/ui/Image.h"
 #include "game/home/HomeManager.h"
 #include "game/home/HomeSoloManager.h"
-#include "game/home/WinSoloView.h"
 #include "game/online/CreateAccountView.h"
 #include "game/online/HomeTournamentManager.h"
 #include "game/online/TournamentPreviewManager.h"
@@ -95,30 +94,6 @@ void BuildSoloHomeView(engine::GameObject* views, GameScene& game) {
     solo->_PlayButton = UiKit::MakeButton(card, "PlayButton", Tr("solo-home.play"), {560, 170}, {0, -390},
                                           Style::Surface, Style::Primary)
                             ->gameObject();
-    f.root->SetActive(false);
-}
-
-void BuildWinSoloView(engine::GameObject* views, GameScene& game) {
-    auto* win = Holder<WinSoloView>(views, "WinSoloHolder");
-    ViewFrame f = ViewFrame::Make(win->gameObject(), "WinSolo", "", Style::Background, false);
-    win->_View = f.root;
-    game.winSolo = win;
-
-    auto* card = UiKit::Box(f.body, "Card", {880, 1000}, {0, 120});
-    UiKit::Panel(card, Style::Surface, Style::CardRadius);
-    auto* trophy = UiKit::Box(card, "Trophy", {300, 300}, {0, 280});
-    UiKit::Icon(trophy, "trophy", 240, Style::Coin);
-    auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 60});
-    win->_TitleText = UiKit::LabelKey(title, "win.title", Style::HeadingSize, Style::TextDark);
-    auto* rewardLabel = UiKit::Box(card, "RewardLabel", {800, 70}, {0, -60});
-    UiKit::LabelKey(rewardLabel, "win.reward", Style::BodySize, Style::Muted);
-    auto* reward = UiKit::Box(card, "Reward", {800, 130}, {0, -160});
-    win->_RewardText = UiKit::Label(reward, "+0", Style::TitleSize, Style::Primary);
-    win->_NextButton =
-        UiKit::MakeButton(card, "NextButton", Tr("win.next"), {600, 160}, {0, -360}, Style::Success)->gameObject();
-    win->_HomeButton = UiKit::MakeButton(f.body, "HomeButton", "<sprite=\"home\" index=0>  " + Tr("win.home"),
-                                         {420, 130}, {0, -560}, {1, 1, 1, 0.18f})
-                           ->gameObject();
     f.root->SetActive(false);
 }
 

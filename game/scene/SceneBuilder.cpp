@@ -4,6 +4,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/content/LevelManager.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/online/TournamentManager.h"
@@ -14,12 +15,15 @@
 #include "game/presentation/SoundManagers.h"
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/scene/HomeViewBuilder.h"
+#include "game/scene/RewardsViewBuilder.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
+#include "game/scene/WinSoloViewBuilder.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/BannerArea.h"
-#include "game/services/BasicAdsManager.h"
+#include "game/services/AdsManagerMediation.h"
 #include "game/shell/GameController.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/LaunchOptions.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/RemoteConfigManager.h"
@@ -58,7 +62,9 @@ void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOp
     auto* pools = services->AddComponent<PoolManager>();
     pools->_sounds.Pool()._objectToPool = SoundManagers::PlayerTemplate();
     pools->_sounds.Pool()._amountToPool = 4;
-    services->AddComponent<BasicAdsManager>();
+    auto* ads = services->AddComponent<AdsManagerMediation>();
+    ads->APP_KEY = GameSettings::String("adAppKey");
+    ads->AD_PLATFORM = GameSettings::String("adMediationPlatform");
     services->AddComponent<AttributionManager>();
     if (options.autoplay) game.autoPlayer = services->AddComponent<AutoPlayer>();
 }
@@ -86,17 +92,21 @@ std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const Launc
     BuildWinSoloView(game->views, *game);
     BuildOnlineViews(game->views, *game);
 
+    // The views take what the banner's placeholder leaves at the bottom.
+    auto* column = game->safeArea->AddComponent<engine::VerticalLayoutGroup>();
+    column->childControlWidth = true;
+    column->childControlHeight = true;
+    column->childForceExpandWidth = true;
+    game->views->AddComponent<engine::LayoutElement>()->flexibleHeight = 1;
     auto* banner = game->safeArea->CreateChild("BannerArea");
-    banner->Transform().SetAnchors({0, 0}, {1, 0});
-    banner->Transform().pivot = {0.5f, 0};
-    banner->Transform().sizeDelta = {0, 0};
-    banner->AddComponent<engine::LayoutElement>();
+    banner->AddComponent<engine::LayoutElement>()->preferredHeight = 0;
     banner->AddComponent<BannerArea>();
 
     game->overlay = UiKit::Stretched(canvas, "Overlay");
     BuildShopView(game->overlay, *game);
     BuildSettingsPanel(game->overlay, *game);
     game->popups = PopupManager::Build(game->overlay);
+    RewardsViewBuilder::Build(*game->popups, GameplayViewBuilder::ReadGameSettings());
 
     auto* coins = UiKit::Stretched(canvas, "CoinFlight");
     game->storeManager->_CoinTemplate = CoinTemplate;
