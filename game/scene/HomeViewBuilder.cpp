@@ -97,46 +97,45 @@ void BuildSoloHomeView(engine::GameObject* views, GameScene& game) {
     f.root->SetActive(false);
 }
 
+namespace {
+
+// A frame with a big icon and a line of text under it.
+void Message(ViewFrame& f, const std::string& icon, const std::string& text) {
+    auto* ic = UiKit::Box(f.body, "Icon", {300, 300}, {0, 200});
+    UiKit::Icon(ic, icon, 220, {1, 1, 1, 0.85f});
+    auto* msg = UiKit::Box(f.body, "Message", {860, 300}, {0, -80});
+    auto* t = UiKit::Label(msg, text, Style::BodySize, Style::TextLight, false);
+    t->wrap = true;
+}
+
+// A hidden view with a way back, for screens whose content comes later.
+template <class T>
+T* MessageView(engine::GameObject* views, const std::string& name, const std::string& title, const std::string& icon,
+               const std::string& text) {
+    auto* view = Holder<T>(views, name + "Holder");
+    ViewFrame f = ViewFrame::Make(view->gameObject(), name, title, Style::Background, true);
+    Message(f, icon, text);
+    view->_View = f.root;
+    view->_BackButton = f.backButton;
+    f.root->SetActive(false);
+    return view;
+}
+
+}  // namespace
+
 void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
-    auto message = [](ViewFrame& f, const std::string& icon, const std::string& text) {
-        auto* ic = UiKit::Box(f.body, "Icon", {300, 300}, {0, 200});
-        UiKit::Icon(ic, icon, 220, {1, 1, 1, 0.85f});
-        auto* msg = UiKit::Box(f.body, "Message", {860, 300}, {0, -80});
-        auto* t = UiKit::Label(msg, text, Style::BodySize, Style::TextLight, false);
-        t->wrap = true;
-    };
-    auto* th = Holder<HomeTournamentManager>(views, "TournamentHomeHolder");
-    ViewFrame f1 = ViewFrame::Make(th->gameObject(), "TournamentHome", Tr("tournaments.title"), Style::Background, true);
-    message(f1, "trophy", Tr("tournaments.no-tournaments"));
-    th->_View = f1.root;
-    th->_BackButton = f1.backButton;
-    game.tournamentHome = th;
-
-    auto* tp = Holder<TournamentPreviewManager>(views, "TournamentPreviewHolder");
-    ViewFrame f2 = ViewFrame::Make(tp->gameObject(), "TournamentPreview", Tr("tournaments.title"), Style::Background, true);
-    message(f2, "clock-o", Tr("tournaments.no-tournaments"));
-    tp->_View = f2.root;
-    tp->_BackButton = f2.backButton;
-    game.tournamentPreview = tp;
-
-    auto* acc = Holder<CreateAccountView>(views, "AccountHolder");
-    ViewFrame f3 = ViewFrame::Make(acc->gameObject(), "CreateAccount", Tr("account.title"), Style::Background, true);
-    message(f3, "user-circle", Tr("account.name-label"));
-    acc->_View = f3.root;
-    acc->_BackButton = f3.backButton;
-    game.account = acc;
-
-    auto* wt = Holder<WinTournamentView>(views, "WinTournamentHolder");
-    ViewFrame f4 = ViewFrame::Make(wt->gameObject(), "WinTournament", Tr("tournament.result.title"), Style::Background, true);
-    message(f4, "flag-checkered", Tr("tournaments.ended"));
-    wt->_View = f4.root;
-    wt->_BackButton = f4.backButton;
-    game.winTournament = wt;
-
-    ViewFrame f5 = ViewFrame::Make(views, "BoardGame", Tr("home.board-game"), Style::Background, false);
-    message(f5, "th", Tr("common.loading"));
-    game.boardGameView = f5.root;
-    for (auto* root : {f1.root, f2.root, f3.root, f4.root, f5.root}) root->SetActive(false);
+    game.tournamentHome = MessageView<HomeTournamentManager>(views, "TournamentHome", Tr("tournaments.title"),
+                                                             "trophy", Tr("tournaments.no-tournaments"));
+    game.tournamentPreview = MessageView<TournamentPreviewManager>(views, "TournamentPreview", Tr("tournaments.title"),
+                                                                   "clock-o", Tr("tournaments.no-tournaments"));
+    game.account = MessageView<CreateAccountView>(views, "CreateAccount", Tr("account.title"), "user-circle",
+                                                  Tr("account.name-label"));
+    game.winTournament = MessageView<WinTournamentView>(views, "WinTournament", Tr("tournament.result.title"),
+                                                        "flag-checkered", Tr("tournaments.ended"));
+    ViewFrame board = ViewFrame::Make(views, "BoardGame", Tr("home.board-game"), Style::Background, false);
+    Message(board, "th", Tr("common.loading"));
+    game.boardGameView = board.root;
+    board.root->SetActive(false);
 }
 
 void BuildShopView(engine::GameObject* overlay, GameScene& game) {
