@@ -10,27 +10,99 @@
 #include "engine/ui/Button.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/ListWordGamePlay.h"
+#include "game/gameplay/PopupGameOver.h"
 #include "game/gameplay/Tuile.h"
 #include "game/gameplay/TuileManager.h"
 #include "game/home/WinSoloView.h"
+#include "game/presentation/PopupManager.h"
+#include "game/rewards/BonusVideo.h"
+#include "game/rewards/CoundDownUI.h"
+#include "game/services/AdsManagerAbstract.h"
+#include "game/shell/GameController.h"
+#include "game/shell/RemoteConfigManager.h"
+#include "game/store/StoreManager.h"
+#include "sdk/ads/HouseInterstitial.h"
+#include "sdk/ads/SponsorBreak.h"
 
 namespace zorvic {
+namespace {
+
+bool IsUsable(const engine::GameObject* go) {
+    const auto* button = go ? go->GetComponent<engine::Button>() : nullptr;
+    return button && go->activeInHierarchy() && button->IsInteractable();
+}
+
+}  // namespace
+
+// [SECTION] Coins
+
+int AutoPlayer::CoinsEarned() const {
+    const StoreManager* store = StoreManager::Instance();
+    if (!store || !_started) return 0;
+    return store->Pieces() - _coinsAtStart - _firstLaunchCoins;
+}
+
+// The first-launch coins arrive once the remote values are in, maybe while
+// the bot already plays: their amount is set aside when they land.
+void AutoPlayer::FollowFirstLaunchCredit() {
+    GameController* controller = GameController::Instance();
+    if (!controller) return;
+    if (!_started) {
+        _started = true;
+        const StoreManager* store = StoreManager::Instance();
+        _coinsAtStart = store ? store->Pieces() : 0;
+        _firstLaunchPending = controller->FirstTimeOpen();
+        return;
+    }
+    if (!_firstLaunchPending || controller->FirstTimeOpen()) return;
+    _firstLaunchPending = false;
+    const RemoteConfigManager* remote = controller->RemoteConfigManager();
+    _firstLaunchCoins = remote ? static_cast<int>(remote->GetRemoteData(RemoteKEY::initial_coin_count)) : 0;
+}
+
+// [SECTION] Each frame
 
 void AutoPlayer::Update() {
-    if (!_game) _game = scene()->FindObjectOfType<GamePlayController>(true);
-    if (!_win) _win = scene()->FindObjectOfType<WinSoloView>(true);
+    FindViews();
+    FollowFirstLaunchCredit();
+    if (_rewardWait > 0) --_rewardWait;
     if (_cooldown > 0) {
         --_cooldown;
         return;
     }
     if (engine::Input* input = engine::Input::Current(); input && input->PendingSteps() > 0) return;
+    if (HandleAd()) return;
     if (_game && _game->IsShown()) PlayLevel(*_game);
     if (_win && _win->IsShown()) {
         LeaveWinView(*_win);
     } else {
         _winFrames = 0;
+        _bonusAsked = false;
     }
 }
+
+void AutoPlayer::FindViews() {
+    if (!_game) _game = scene()->FindObjectOfType<GamePlayController>(true);
+    if (!_win) _win = scene()->FindObjectOfType<WinSoloView>(true);
+}
+
+bool AutoPlayer::HandleAd() {
+    if (scene()->FindObjectOfType<sdk::SponsorBreak>()) return true;
+    auto* interstitial = scene()->FindObjectOfType<sdk::HouseInterstitial>();
+    if (!interstitial) return false;
+    // Its close button shows after a moment.
+    if (auto* close = interstitial->gameObject()->GetComponentInChildren<engine::Button>())
+        Tap(close->gameObject(), false);
+    return true;
+}
+
+bool AutoPlayer::RewardVideoReady() {
+    const GameController* controller = GameController::Instance();
+    AdsManagerAbstract* ads = controller ? controller->AdsManager() : nullptr;
+    return ads && ads->RewardVideoReady();
+}
+
+// [SECTION] Level play
 
 void AutoPlayer::PlayLevel(GamePlayController& game) {
     if (game.WordGame() != _currentGame) {
@@ -38,6 +110,12 @@ void AutoPlayer::PlayLevel(GamePlayController& game) {
         _wrongTapDone = false;
         _rightTaps = 0;
     }
+    if (PopupGameOver* popup = game._PopupGameOver; popup && popup->IsShown()) {
+        HandleGameOver(game, *popup);
+        return;
+    }
+    // Playing again: any video asked for has paid.
+    _rewardWait = 0;
     // A won game fades out: nothing more to tap.
     if (!IsSettled(game) || game.CountWordComplete() >= game.WordGame()->CountWords()) return;
     // One wrong tap early in the game, never the one that would end it.
@@ -54,6 +132,23 @@ void AutoPlayer::PlayLevel(GamePlayController& game) {
     } else if (!game.ChoosenTuiles().empty()) {
         // A row that follows no answer's cut: take its last tile back.
         Tap(game.ChoosenTuiles().back()->gameObject(), true);
+    }
+}
+
+void AutoPlayer::HandleGameOver(GamePlayController& game, PopupGameOver& popup) {
+    // A video was asked for: the popup closes when it pays.
+    if (_rewardWait > 0) return;
+    engine::GameObject* tryAgain = popup.TryAgainButton() ? popup.TryAgainButton()->gameObject() : nullptr;
+    if (popup.IsPub) {
+        if (!RewardVideoReady()) return;
+        _rewardWait = FramesToWaitForReward;
+        Tap(tryAgain, false);
+        return;
+    }
+    if (game.CheckIfCanRetry()) {
+        Tap(tryAgain, false);
+    } else if (popup.GameOverButton()) {
+        Tap(popup.GameOverButton()->gameObject(), false);
     }
 }
 
@@ -76,13 +171,48 @@ Tuile* AutoPlayer::FindWrongTile(const GamePlayController& game) const {
     return nullptr;
 }
 
+// [SECTION] Win view
+
 void AutoPlayer::LeaveWinView(WinSoloView& win) {
-    if (++_winFrames < FramesOnWinView || !win._NextButton) return;
-    _winFrames = 0;
+    if (TakeBonus()) return;
+    ++_winFrames;
+    // The bonus video pays into a popup: wait for it before moving on.
+    if (_rewardWait > 0) return;
+    if (!_bonusAsked && RewardVideoReady() && BonusOffered(win)) {
+        if (IsUsable(win._BonusVideo)) {
+            _bonusAsked = true;
+            _rewardWait = FramesToWaitForReward;
+            Tap(win._BonusVideo, false);
+            return;
+        }
+        // The offer opens once the reward is paid.
+        if (_winFrames < FramesToWaitForBonus) return;
+    }
+    if (_winFrames < FramesOnWinView || !win._NextButton) return;
     Tap(win._NextButton, false);
 }
 
+// The level's countdown shows: the bonus video is (or soon will be) on offer.
+bool AutoPlayer::BonusOffered(const WinSoloView& win) {
+    const CoundDownUI* countdown = win._CoundDownUI;
+    const engine::CanvasGroup* group = countdown ? countdown->FadeGroup() : nullptr;
+    return win._BonusVideo && countdown && countdown->gameObject()->activeInHierarchy() && group && group->alpha > 0;
+}
+
+// The bonus popup of a watched video: take what it offers.
+bool AutoPlayer::TakeBonus() {
+    const PopupManager* popups = PopupManager::Instance();
+    engine::GameObject* popup = popups ? popups->BonusVideo() : nullptr;
+    if (!popup || !popup->activeInHierarchy()) return false;
+    _rewardWait = 0;
+    const BonusVideo* bonus = popup->GetComponent<BonusVideo>();
+    if (bonus && bonus->_ReceiveButton && IsUsable(bonus->_ReceiveButton->gameObject()))
+        Tap(bonus->_ReceiveButton->gameObject(), false);
+    return true;
+}
+
 void AutoPlayer::Tap(engine::GameObject* target, bool isTile) {
+    if (!target) return;
     _cooldown = FramesBetweenTaps;
     engine::Input* input = engine::Input::Current();
     const std::array<engine::Vec2, 4> corners = target->Transform().WorldCorners();

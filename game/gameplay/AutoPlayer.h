@@ -4,32 +4,53 @@
 
 namespace zorvic {
 
+class BonusVideo;
 class GamePlayController;
 class ListWordGamePlay;
+class PopupGameOver;
 class Tuile;
 class WinSoloView;
 
 // The automatic player of --autoplay: in level play it taps the tile a
 // clue would play, one tap every few frames, with one wrong tap per game
-// so the wrong-tile path runs too; on the solo win view it presses "next".
+// so the wrong-tile path runs too; after a game over it continues, for a
+// video while one is offered, else for coins, else it gives up; on the solo
+// win view it watches the bonus video when offered, takes the bonus, and
+// presses "next". It sits through rewarded videos and closes interstitials.
 // Taps go through the input layer when there is one, so the real tap
 // handling runs.
 class AutoPlayer : public engine::Component {
 public:
     // Frames between two taps, so the play can be followed by eye.
     int FramesBetweenTaps = 20;
-    // Frames the win view is left on screen before "next" is pressed.
+    // Frames the win view is left on screen before its buttons are pressed.
     int FramesOnWinView = 90;
+    // How long a requested video may take to pay before the bot moves on.
+    int FramesToWaitForReward = 60 * 15;
+    // How long the win view may take to open its bonus offer.
+    int FramesToWaitForBonus = 60 * 6;
+
+    // Coins won since the bot started, net of what it spent; the coins a
+    // first launch credits are not the bot's.
+    int CoinsEarned() const;
 
     void Update() override;
 
 private:
+    void FindViews();
+    void FollowFirstLaunchCredit();
+    // An ad on screen: a video is sat through, an interstitial closed. False when none shows.
+    bool HandleAd();
     void PlayLevel(GamePlayController& game);
+    void HandleGameOver(GamePlayController& game, PopupGameOver& popup);
     void LeaveWinView(WinSoloView& win);
+    bool TakeBonus();
+    static bool BonusOffered(const WinSoloView& win);
     // A grid tile the game would reject now; none when every tile fits.
     Tuile* FindWrongTile(const GamePlayController& game) const;
     void Tap(engine::GameObject* target, bool isTile);
     bool IsSettled(const GamePlayController& game) const;
+    static bool RewardVideoReady();
 
     GamePlayController* _game = nullptr;
     WinSoloView* _win = nullptr;
@@ -38,6 +59,13 @@ private:
     int _rightTaps = 0;
     int _cooldown = 0;
     int _winFrames = 0;
+    // A rewarded video was asked for: frames left to wait for its reward.
+    int _rewardWait = 0;
+    bool _bonusAsked = false;
+    bool _started = false;
+    int _coinsAtStart = 0;
+    bool _firstLaunchPending = false;
+    int _firstLaunchCoins = 0;
 };
 
 }  // namespace zorvic

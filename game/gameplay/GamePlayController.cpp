@@ -1,26 +1,50 @@
 #include "game/gameplay/GamePlayController.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Clock.h"
+#include "engine/ui/LayoutElement.h"
 #include "game/content/LevelBO.h"
 #include "game/content/LevelManager.h"
 #include "game/content/ListeLevelBO.h"
 #include "game/gameplay/AnswerArea.h"
 #include "game/gameplay/GridGame.h"
+#include "game/gameplay/PopupGameOver.h"
 #include "game/gameplay/Tuile.h"
 #include "game/gameplay/TuileManager.h"
 #include "game/online/TournamentBO.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/LerpColor.h"
 #include "game/presentation/ListExtension.h"
+#include "game/presentation/PopupManager.h"
 #include "game/presentation/SoundManagers.h"
+#include "game/services/AdsManagerAbstract.h"
 #include "game/shell/GameController.h"
 #include "game/shell/PreferenceKeys.h"
+#include "game/shell/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
+#include "sdk/Services.h"
 
 namespace zorvic {
+
+// Table of contents
+// [SECTION] Set-up
+// [SECTION] Starting a game
+// [SECTION] Taps
+// [SECTION] Judging a tile
+// [SECTION] Lives
+// [SECTION] Joker buttons
+// [SECTION] Trash, clue, video clue, magnifier
+// [SECTION] Chrono and tutorial
+// [SECTION] Game over
+// [SECTION] Leaving
 
 using engine::Handle;
 using engine::Routine;
@@ -31,8 +55,19 @@ namespace {
 constexpr float kViewFadeTime = 0.4f;
 // The pauses of the completion animation.
 constexpr double kCompletionPause = 0.1;
-// Lets the last swing of a lost game sink in before the game moves on.
-constexpr double kGameOverPause = 1.0;
+// Clue presses closer together than this are ignored.
+constexpr float kClueSpacing = 1.0f;
+// Clues cost nothing on the first solo levels, up to this index.
+constexpr int kLastFreeClueLevel = 2;
+// The cross-fade between the stock and the price face of a joker button.
+constexpr float kFaceFadeTime = 0.2f;
+// A video clue button with no video left fades to this opacity.
+constexpr float kSpentVideoAlpha = 0.4f;
+// The magnifier's gather and deal moves, and the pause between them.
+constexpr float kLoupeMoveTime = 0.1f;
+constexpr double kLoupePause = 0.1;
+// The tiles fall this long before the game-over popup opens.
+constexpr double kFallTime = 1.0;
 
 // "{0} {1}" style patterns.
 std::string Format(std::string pattern, const std::vector<std::string>& args) {
@@ -54,8 +89,37 @@ void SetShown(engine::Component* widget, bool shown) {
     if (widget) widget->gameObject()->SetActive(shown);
 }
 
+void SetText(engine::Text* text, int value) {
+    if (text) text->SetText(std::to_string(value));
+}
+
+void SetInteractable(engine::Button* button, bool interactable) {
+    if (button) button->interactable = interactable;
+}
+
+void OnClick(engine::Button* button, std::function<void()> action) {
+    if (button) button->onClick += std::move(action);
+}
+
 bool Contains(const std::vector<Tuile*>& list, const Tuile* tuile) {
     return std::find(list.begin(), list.end(), tuile) != list.end();
+}
+
+// Where a coin flight starts: the object's place on screen.
+engine::Vec3 WorldPositionOf(const engine::GameObject* go) { return go ? go->Transform().Position() : engine::Vec3{}; }
+engine::Vec3 WorldPositionOf(const engine::Component* widget) {
+    return WorldPositionOf(widget ? widget->gameObject() : nullptr);
+}
+
+AdsManagerAbstract* Ads() {
+    const GameController* controller = GameController::Instance();
+    return controller ? controller->AdsManager() : nullptr;
+}
+
+template <class T>
+T* GetOrAdd(engine::GameObject* go) {
+    T* found = go->GetComponent<T>();
+    return found ? found : go->AddComponent<T>();
 }
 
 }  // namespace
@@ -74,11 +138,45 @@ void GamePlayController::Start() { EnsureSubscribed(); }
 void GamePlayController::EnsureSubscribed() {
     if (_subscribed) return;
     _subscribed = true;
-    if (StoreManager* store = StoreManager::Instance()) store->UpdateLifeAction += [this] { UpdateLife(); };
-    if (_ReturnHome)
-        _ReturnHome->onClick += [] {
-            if (GameController* controller = GameController::Instance()) controller->ReturnHomeMode();
+    if (StoreManager* store = StoreManager::Instance()) {
+        store->UpdateLifeAction += [this] { UpdateLife(); };
+        store->UpdateIndiceAction += [this] { UpdateIndicePiece(); };
+        store->UpdateTrashAction += [this] { UpdateTrash(); };
+        store->UpdatePieceAction += [this] {
+            UpdateIndicePiece();
+            UpdateTrash();
         };
+    }
+    JokerAction += [] { Play(SoundsEnum::Joker); };
+    // The display freezes while a video clue plays; any end of the video
+    // thaws it, rewarded or not.
+    if (Ads()) {
+        Handle<GamePlayController> self(this);
+        sdk::IAdsService& ads = sdk::Services::Ads();
+        ads.RewardedVideoClosed += [self] {
+            if (GamePlayController* game = self.Get()) game->OnRewardVideoOver();
+        };
+        ads.RewardedVideoShowFailed += [self](const sdk::AdError&) {
+            if (GamePlayController* game = self.Get()) game->OnRewardVideoOver();
+        };
+    }
+    WireButtons();
+}
+
+void GamePlayController::WireButtons() {
+    OnClick(_ReturnHome, [] {
+        if (GameController* controller = GameController::Instance()) controller->ReturnHomeMode();
+    });
+    OnClick(_TrashsButton, [this] { ActivateTrash(); });
+    OnClick(_IndicesPieceButton, [this] { ActivateIndicePiece(); });
+    OnClick(_IndiceVideoButton, [this] { ActivateIndiceVideo(); });
+    OnClick(_LoupesButton, [this] {
+        JokerAction.Invoke();
+        ActivateLoupe();
+    });
+    if (!_PopupGameOver) return;
+    OnClick(_PopupGameOver->GameOverButton(), [this] { ClickOnRetry(false); });
+    OnClick(_PopupGameOver->TryAgainButton(), [this] { ClickOnRetry(true); });
 }
 
 bool GamePlayController::IsTournament() const {
@@ -151,14 +249,17 @@ void GamePlayController::Initialisation() {
     EnsureSubscribed();
     // A game started over from inside a running sequence leaves that sequence behind.
     StopAllRoutines();
+    ++_gameNumber;
+    _trashRunning = false;
+    RemoveFloor();
+    if (_PopupGameOver) _PopupGameOver->UnActivate();
     Show();
     _choosenTuiles.clear();
     _completedTuiles.clear();
     if (_AnswerArea) _AnswerArea->Clean();
     // The new game's tiles come back from the pool, the completed-answer tile with them.
     _tuileAnswerComplet = nullptr;
-    for (engine::GameObject* decoration : _BackgroundGraphics) decoration->SetActive(true);
-    ShowJokerCounts();
+    SetBackgroundGraphics(true);
 
     _countWordComplete = 0;
     if (_SuperlatifImage) _SuperlatifImage->color.a = 0;
@@ -166,15 +267,13 @@ void GamePlayController::Initialisation() {
     _countLife = _countLifeMax;
     UpdateLife();
     InitiateDot(_listWordGamePlay->CountWords());
+    UpdateIndicePiece();
+    UpdateTrash();
+    // The last game may have spent its video clues or stopped a magnifier midway.
+    UpdateIndiceVideo();
+    SetInteractable(_LoupesButton, true);
     SetShown(_TrashsButton, _countFakeTile > 0);
     StartRoutine(InitialisationRoutine());
-}
-
-void GamePlayController::ShowJokerCounts() {
-    const StoreManager* store = StoreManager::Instance();
-    if (_IndicesPieceText && store) _IndicesPieceText->SetText(std::to_string(store->Indice()));
-    if (_TrashsPieceText && store) _TrashsPieceText->SetText(std::to_string(store->Trash()));
-    if (_TrashCountText) _TrashCountText->SetText(std::to_string(_countFakeTile));
 }
 
 Routine GamePlayController::InitialisationRoutine() {
@@ -189,8 +288,6 @@ Routine GamePlayController::InitialisationRoutine() {
     _tuileInteractable = true;
     ActivateTutorial();
 }
-
-void GamePlayController::ActivateTutorial() {}
 
 void GamePlayController::InitiateDot(int count) {
     for (engine::Image* dot : _dots) dot->gameObject()->SetActive(false);
@@ -388,7 +485,7 @@ Routine GamePlayController::ProcessBadTile(Tuile* tuile) {
     co_await RemoveTuileRoutine(tuile);
     ApplyThemeColor(tuile);
     ConsumeLife(1);
-    if (CheckIfLastError()) co_await GameOverRoutine();
+    if (CheckIfLastError()) co_await FallDownAnimationRoutine();
 }
 
 Routine GamePlayController::RemoveTuileRoutine(Tuile* tuile) {
@@ -425,12 +522,355 @@ bool GamePlayController::CheckIfLastError() const {
     return _countLife < 0;
 }
 
-// Until the game-over popup offers a continue, running out of lives gives
-// up: the solo level starts over, a tournament returns to its entry view.
-Routine GamePlayController::GameOverRoutine() {
+// [SECTION] Joker buttons
+
+void GamePlayController::SwitchFaces(int stock, engine::CanvasGroup* countGroup, engine::CanvasGroup* coinGroup) {
+    if (!countGroup || !coinGroup) return;
+    engine::CanvasGroup* showing = nullptr;
+    engine::CanvasGroup* hiding = nullptr;
+    if (stock <= 0 && countGroup->alpha == 1) {
+        showing = coinGroup;
+        hiding = countGroup;
+    } else if (stock > 0 && coinGroup->alpha == 1) {
+        showing = countGroup;
+        hiding = coinGroup;
+    } else {
+        // At rest on the right face, or a switch already under way.
+        return;
+    }
+    // Run by the animation manager: a new game stopping this screen's
+    // routines must not leave a button halfway between its faces.
+    if (AnimationsManager* animations = AnimationsManager::Instance()) {
+        animations->AlphaLerpeGroup(kFaceFadeTime, Handle<engine::CanvasGroup>(showing), 0, 1);
+        animations->AlphaLerpeGroup(kFaceFadeTime, Handle<engine::CanvasGroup>(hiding), 1, 0);
+        return;
+    }
+    showing->alpha = 1;
+    hiding->alpha = 0;
+}
+
+void GamePlayController::UpdateIndicePiece() {
+    const StoreManager* store = StoreManager::Instance();
+    const int stock = store ? store->Indice() : 0;
+    SetText(_IndicesPieceText, stock);
+    SetText(_IndicesPriceText, Price(RemoteKEY::bonus_tile_joker_cost));
+    SwitchFaces(stock, _IndicePieceCountGroup, _IndicePieceCoinGroup);
+}
+
+void GamePlayController::UpdateTrash() {
+    JokerAction.Invoke();
+    const StoreManager* store = StoreManager::Instance();
+    const int stock = store ? store->Trash() : 0;
+    SetText(_TrashsPieceText, stock);
+    SetText(_TrashCountText, _countFakeTile);
+    SetText(_TrashsPriceText, Price(RemoteKEY::trash_joker_cost));
+    if (_countFakeTile <= 0) {
+        SetInteractable(_TrashsButton, false);
+        return;
+    }
+    // One press, one decoy: the button waits for its flight to end.
+    SetInteractable(_TrashsButton, !_trashRunning);
+    SwitchFaces(stock, _TrashPieceCountGroup, _TrashPieceCoinGroup);
+}
+
+void GamePlayController::UpdateIndiceVideo() {
+    if (!_IndiceVideoButton) return;
+    engine::CanvasGroup* group = _IndiceVideoButton->gameObject()->GetComponent<engine::CanvasGroup>();
+    if (_countIndiceVideo > 0) {
+        _IndiceVideoButton->interactable = true;
+        if (group) group->alpha = 1;
+        return;
+    }
+    _IndiceVideoButton->interactable = false;
+    AnimationsManager* animations = AnimationsManager::Instance();
+    if (animations && group) {
+        animations->FadeOut(kFaceFadeTime, Handle<engine::CanvasGroup>(group), kSpentVideoAlpha);
+    } else if (group) {
+        group->alpha = kSpentVideoAlpha;
+    }
+}
+
+int GamePlayController::Price(RemoteKEY key) {
+    const GameController* controller = GameController::Instance();
+    const RemoteConfigManager* remote = controller ? controller->RemoteConfigManager() : nullptr;
+    const double value = remote ? remote->GetRemoteData(key) : 0;
+    // A negative price would pay the player; NaN and huge values do not truncate.
+    if (!(value > 0)) return 0;
+    return value >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(value);
+}
+
+void GamePlayController::OpenShop() const {
+    if (GameController* controller = GameController::Instance()) controller->OpenBoutique();
+}
+
+// [SECTION] Trash, clue, video clue, magnifier
+
+void GamePlayController::ActivateTrash() {
+    JokerAction.Invoke();
+    if (_countFakeTile <= 0 || _trashRunning) return;
+    // No decoy tile in play (a language without decoys): nothing to throw, nothing to pay.
+    if (!_TuileManager || !_TuileManager->GetFakeTile()) return;
+    StoreManager* store = StoreManager::Instance();
+    if (!store) return;
+    const bool paid =
+        store->Trash() <= 0 && (IsTournament() || Prefs::Get(PrefKey::TutorialTrash) < _levelIndex);
+    if (paid) {
+        const int price = Price(RemoteKEY::trash_joker_cost);
+        if (store->Pieces() < price) {
+            OpenShop();
+            return;
+        }
+        store->AddOrUsePiecesWithAnimation(-price, WorldPositionOf(_TrashsPieceText));
+    }
+    StartRoutine(TrashJokerRoutine());
+    JokerTrashAction.Invoke();
+}
+
+Routine GamePlayController::TrashJokerRoutine() {
+    _trashRunning = true;
+    SetInteractable(_TrashsButton, false);
+    Tuile* tile = _TuileManager->GetFakeTile();
+    if (tile && _TrashsButton) {
+        // Beside the button, out of the grid; the button row's layout must leave it alone.
+        auto* element = tile->gameObject()->GetComponent<engine::LayoutElement>();
+        if (element) element->ignoreLayout = true;
+        tile->gameObject()->SetParent(_TrashsButton->gameObject()->Parent());
+        const engine::Vec3 bin = _TrashsButton->transform().Position();
+        co_await AnimationsManager::GoToDestination(Handle<engine::GameObject>(tile->gameObject()),
+                                                    _Settings.TImeTravel, bin, false);
+        co_await AnimationsManager::AlphaLerpeGroupRoutine(_Settings.TImeTravel,
+                                                           Handle<engine::CanvasGroup>(tile->OpacityGroup()), 1, 0);
+        if (element) element->ignoreLayout = false;
+    }
+    _TuileManager->RemoveFakeTile(tile);
+    --_countFakeTile;
+    // Refused when the stock is empty: the paid and the free throws.
+    if (StoreManager* store = StoreManager::Instance()) store->AddOrUseTrash(-1);
+    _trashRunning = false;
+    UpdateTrash();
+}
+
+void GamePlayController::ActivateIndicePiece() {
+    if (!_tuileInteractable) return;
+    const float now = engine::Time::time();
+    if (now - _timeLastUseIndice < kClueSpacing) return;
+    _timeLastUseIndice = now;
+    StoreManager* store = StoreManager::Instance();
+    if (!store) return;
+    const bool paidGame = IsTournament() || _levelIndex > kLastFreeClueLevel;
+    if (store->Indice() <= 0 && paidGame) {
+        const int price = Price(RemoteKEY::bonus_tile_joker_cost);
+        if (store->Pieces() < price) {
+            OpenShop();
+            return;
+        }
+        if (ActivateIndice()) store->AddOrUsePiecesWithAnimation(-price, WorldPositionOf(_IndicesPieceText));
+        return;
+    }
+    if (ActivateIndice() && paidGame) store->AddOrUseIndice(-1);
+}
+
+bool GamePlayController::ActivateIndice() {
+    Tuile* tile = FindNextIndiceTile();
+    if (!tile) return false;
+    tile->ActionOnClick.Invoke();
+    JokerBonusTileAction.Invoke();
+    return true;
+}
+
+void GamePlayController::ActivateIndiceVideo() {
+    if (!_listWordGamePlay || !_listWordGamePlay->GetRandomNextCutWord() || !_tuileInteractable) return;
+    AdsManagerAbstract* ads = Ads();
+    if (!ads || _countIndiceVideo <= 0) return;
+    _gelChrono = true;
+    const int64_t timeGel = engine::Clock::UnixMs();
+    const bool willPlay = ads->RewardVideoReady();
+    const int game = _gameNumber;
+    Handle<GamePlayController> self(this);
+    ads->ShowRewardVideo([self, game, timeGel] {
+        GamePlayController* controller = self.Get();
+        // A reward that comes back after its game was left has nothing to play.
+        if (controller && controller->_gameNumber == game && controller->IsShown())
+            controller->IndiceVideoSuccess(timeGel);
+    });
+    // No video will play, so no end of video will thaw the display.
+    if (!willPlay) _gelChrono = false;
+}
+
+void GamePlayController::IndiceVideoSuccess(int64_t timeGel) {
+    --_countIndiceVideo;
+    UpdateIndiceVideo();
+    ActivateIndice();
+    _startTimeChrono += engine::Clock::UnixMs() - timeGel;
+    _gelChrono = false;
+}
+
+void GamePlayController::OnRewardVideoOver() { _gelChrono = false; }
+
+void GamePlayController::ActivateLoupe() { StartRoutine(LoupeJokerRoutine()); }
+
+Routine GamePlayController::LoupeJokerRoutine() {
+    Play(SoundsEnum::ShowTile);
+    SetInteractable(_LoupesButton, false);
+    const std::vector<Tuile*>& tiles = _TuileManager->Tuiles();
+    std::vector<Tuile*> remaining;
+    std::vector<Tuile*> moving;
+    for (Tuile* tile : tiles) {
+        if (IsCompleted(tile)) continue;
+        remaining.push_back(tile);
+        if (!Contains(_choosenTuiles, tile)) moving.push_back(tile);
+    }
+    if (!tiles.empty()) {
+        const engine::Vec3 scale = tiles.front()->ScaleGrid;
+        for (Tuile* tile : moving)
+            tile->StartRoutine(tile->GoToDestinationInContainerWithScaleAndRotation(kLoupeMoveTime, {0, 0, 0}, scale));
+        _GridGame->BuildGrid(remaining, 1, true);
+    }
+    const std::vector<Tuile*>* gathered = &moving;
+    co_await engine::WaitWhile([gathered] {
+        return std::any_of(gathered->begin(), gathered->end(), [](const Tuile* t) { return t->IsMoving(); });
+    });
+    co_await engine::WaitSeconds(kLoupePause);
+    for (Tuile* tile : moving) tile->ApplyGridInfos(kLoupeMoveTime);
+    SetInteractable(_LoupesButton, true);
+}
+
+// [SECTION] Chrono and tutorial
+
+void GamePlayController::Update() {
+    if (!_hasChrono || _gelChrono || !_Chrono || !IsShown()) return;
+    _Chrono->SetText(ChronoText(engine::Clock::UnixMs() - _startTimeChrono));
+}
+
+std::string GamePlayController::ChronoText(int64_t elapsedMs) const {
+    // A clock set back must not show a negative time.
+    const int64_t d = std::max<int64_t>(0, elapsedMs);
+    return Format(_formatChrono,
+                  {std::to_string(d / 60000 % 60), std::to_string(d / 1000 % 60), std::to_string(d % 1000)});
+}
+
+void GamePlayController::ActivateTutorial() {
+    if (IsTournament()) {
+        ActivateTutorialTournament();
+        return;
+    }
+    ShowLevelTutorial();
+}
+
+void GamePlayController::ShowLevelTutorial() {}
+
+void GamePlayController::ShowTournamentFirstGameTutorial() {}
+
+// The time spent reading the first tournament game's explanation is not counted.
+void GamePlayController::ActivateTutorialTournament() {
+    if (!Prefs::GetBool(PrefKey::TutorialFirstTimeTournament)) return;
+    _hasChrono = false;
+    ShowTournamentFirstGameTutorial();
+    StartRoutine(ChronoAfterTutorialRoutine());
+}
+
+Routine GamePlayController::ChronoAfterTutorialRoutine() {
+    co_await engine::NextFrame{};
+    co_await engine::WaitWhile([] {
+        const PopupManager* popups = PopupManager::Instance();
+        return popups && popups->ISActif();
+    });
+    _startTimeChrono = engine::Clock::UnixMs();
+    _hasChrono = true;
+}
+
+// [SECTION] Game over
+
+Routine GamePlayController::FallDownAnimationRoutine() {
     _tuileInteractable = false;
-    co_await engine::WaitSeconds(kGameOverPause);
-    if (GameController* controller = GameController::Instance()) controller->Retry();
+    SetBackgroundGraphics(false);
+    for (Tuile* tile : _choosenTuiles) tile->gameObject()->SetActive(false);
+    co_await engine::NextFrame{};
+    PrepareFloor();
+    for (Tuile* tile : _TuileManager->Tuiles()) GiveFallingBody(*tile);
+    co_await engine::WaitSeconds(kFallTime);
+    if (_PopupGameOver) {
+        const int priceRetry = Price(RemoteKEY::gameover_tournament_continue_cost);
+        _PopupGameOver->Activate(priceRetry);
+    }
+}
+
+// The tiles land on the bottom edge of the view and bounce off its sides.
+void GamePlayController::PrepareFloor() {
+    engine::GameObject* view = _View ? _View : gameObject();
+    const std::array<engine::Vec2, 4> corners = view->Transform().WorldCorners();
+    const engine::Vec2 low{std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y)};
+    const engine::Vec2 high{std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
+    engine::PhysicsWorld::Install(*scene()).SetScreenBounds({low.x, low.y, high.x - low.x, high.y - low.y});
+}
+
+// Once the tiles lie still, the floor would only get in the way of other falling things.
+void GamePlayController::RemoveFloor() {
+    if (engine::PhysicsWorld* world = engine::PhysicsWorld::Get(*scene())) world->ClearScreenBounds();
+}
+
+void GamePlayController::GiveFallingBody(Tuile& tuile) const {
+    engine::GameObject* go = tuile.gameObject();
+    auto* body = GetOrAdd<engine::Rigidbody2D>(go);
+    body->SetBodyType(_Settings.BodyType);
+    body->SetGravityScale(_Settings.Gravity);
+    body->SetContinuousCollision(true);
+    auto* box = GetOrAdd<engine::BoxCollider2D>(go);
+    box->size = {tuile.Width() * _Settings.MultSizeCollBy, tuile.Heigth() * _Settings.MultSizeCollBy};
+    // The box takes the shadow in, so it is centred a little below the face.
+    box->offset = {0, tuile.ShadowOffsetY() / 2};
+    box->sharedMaterial = _Settings.PhysicsMaterial;
+    box->SetEnabled(true);
+}
+
+void GamePlayController::SetBackgroundGraphics(bool shown) {
+    for (engine::GameObject* decoration : _BackgroundGraphics) decoration->SetActive(shown);
+}
+
+void GamePlayController::ClickOnRetry(bool isResume) {
+    if (!isResume) {
+        if (GameController* controller = GameController::Instance()) controller->Retry();
+        return;
+    }
+    if (!_PopupGameOver) return;
+    if (_PopupGameOver->IsPub) {
+        AdsManagerAbstract* ads = Ads();
+        if (!ads) return;
+        const int game = _gameNumber;
+        Handle<GamePlayController> self(this);
+        ads->ShowRewardVideo([self, game] {
+            GamePlayController* controller = self.Get();
+            // Given up or left meanwhile: there is no lost game to carry on.
+            if (controller && controller->_gameNumber == game && controller->_PopupGameOver->IsShown())
+                controller->RetryInitialisation();
+        });
+        return;
+    }
+    if (!CheckIfCanRetry()) return;
+    if (StoreManager* store = StoreManager::Instance())
+        store->AddOrUsePiecesWithAnimation(-Price(RemoteKEY::gameover_tournament_continue_cost),
+                                           WorldPositionOf(_PopupGameOver->Coin()));
+    RetryInitialisation();
+}
+
+bool GamePlayController::CheckIfCanRetry() const {
+    if (_Debug && _DebugCanContinue) return true;
+    const StoreManager* store = StoreManager::Instance();
+    return store && store->Pieces() > Price(RemoteKEY::gameover_tournament_continue_cost);
+}
+
+void GamePlayController::RetryInitialisation() {
+    for (Tuile* tile : _TuileManager->Tuiles()) {
+        if (auto* body = tile->gameObject()->GetComponent<engine::Rigidbody2D>())
+            body->SetBodyType(engine::RigidbodyType2D::Static);
+        if (auto* box = tile->gameObject()->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
+    }
+    RemoveFloor();
+    _countLife = _countLifeMax;
+    UpdateLife();
+    SetBackgroundGraphics(true);
+    if (_PopupGameOver) _PopupGameOver->UnActivate();
+    StartRoutine(LoupeJokerRoutine());
 }
 
 // [SECTION] Leaving
@@ -443,6 +883,7 @@ void GamePlayController::UnActivate(std::function<void()> action) {
     // Leaving ends every sequence of the game: none may hand over later.
     StopAllRoutines();
     _tuileInteractable = false;
+    RemoveFloor();
     if (_TuileManager) _TuileManager->Clean();
     if (_AnswerArea) _AnswerArea->Clean();
     _choosenTuiles.clear();

@@ -17,6 +17,7 @@
 #include "game/gameplay/ListImage.h"
 #include "game/gameplay/ListWordGamePlay.h"
 #include "game/gameplay/SoloModeSetting.h"
+#include "game/shell/RemoteKEY.h"
 #include "game/shell/View.h"
 
 namespace zorvic {
@@ -33,7 +34,8 @@ struct TournamentBO;
 // The level-play screen and its rules: builds the answer engine and the
 // tiles of a solo level or a tournament draw, takes every tap on a tile,
 // runs the good- and bad-tile sequences, counts answers on the progress
-// dots and lives on the heart, and hands over to the win views.
+// dots and lives on the heart, offers the four jokers, times tournament
+// games, drops the tiles at a game over and hands over to the win views.
 class GamePlayController : public View {
 public:
     engine::Action<> JokerBonusTileAction;
@@ -62,6 +64,9 @@ public:
     engine::Text* _IndicesPieceText = nullptr;
     engine::Text* _TrashsPieceText = nullptr;
     engine::Text* _TrashCountText = nullptr;
+    // The prices on the coin faces of the clue and trash buttons.
+    engine::Text* _IndicesPriceText = nullptr;
+    engine::Text* _TrashsPriceText = nullptr;
     engine::CanvasGroup* _ViewGroup = nullptr;
     engine::CanvasGroup* _IndicePieceCoinGroup = nullptr;
     engine::CanvasGroup* _IndicePieceCountGroup = nullptr;
@@ -91,6 +96,29 @@ public:
     // A tile the player may tap next; none when the row follows no answer's cut.
     Tuile* FindNextIndiceTile();
 
+    // Jokers, behind the four buttons.
+    void ActivateTrash();
+    void ActivateIndicePiece();
+    void ActivateIndiceVideo();
+    void ActivateLoupe();
+    // Plays one clue tile for the player; false when none could be played.
+    bool ActivateIndice();
+    // The follow-up of a rewarded video clue; timeGel is when the video was asked for.
+    void IndiceVideoSuccess(int64_t timeGel);
+    void UpdateIndicePiece();
+    void UpdateTrash();
+    void UpdateIndiceVideo();
+
+    // Game over: the continue button calls it with true, give up with false.
+    void ClickOnRetry(bool isResume);
+    // Strictly more coins than the price (or the debug switch).
+    bool CheckIfCanRetry() const;
+    // Carries on with the same game: full lives, fallen tiles dealt out again.
+    void RetryInitialisation();
+
+    // "{minutes}:{seconds}:<size=80%>{milliseconds}"; hours are dropped.
+    std::string ChronoText(int64_t elapsedMs) const;
+
     const ListWordGamePlay* WordGame() const { return _listWordGamePlay.get(); }
     TuileManager* Tiles() const { return _TuileManager; }
     const std::vector<Tuile*>& ChoosenTuiles() const { return _choosenTuiles; }
@@ -103,9 +131,15 @@ public:
     int CurrentLife() const;
     int Reward() const { return _reward; }
     bool HasLife() const { return _hasLife; }
+    int CountFakeTile() const { return _countFakeTile; }
+    int CountIndiceVideo() const { return _countIndiceVideo; }
+    bool HasChrono() const { return _hasChrono; }
+    bool GelChrono() const { return _gelChrono; }
+    int64_t StartTimeChrono() const { return _startTimeChrono; }
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void Initialisation();
@@ -127,17 +161,38 @@ private:
     engine::Routine WordCompleteAnimationRoutine(std::vector<Tuile*> targetTuile, std::string word, int count);
     void ConsumeLife(int count);
     bool CheckIfLastError() const;
-    engine::Routine GameOverRoutine();
-    // Start-of-level guidance; the tutorial fills it in.
     void ActivateTutorial();
+    void ActivateTutorialTournament();
+    engine::Routine ChronoAfterTutorialRoutine();
+    // Tutorial hooks, filled in by the tutorial.
+    void ShowLevelTutorial();
+    void ShowTournamentFirstGameTutorial();
     engine::Routine UnActivateRoutine(std::function<void()> action);
     void HandOverWin();
     void CrossFadeTitle(bool showPraise);
     void ApplyThemeColor(Tuile* tuile) const;
-    void ShowJokerCounts();
     void EnsureSubscribed();
+    void WireButtons();
     bool IsTournament() const;
     const SoloModeSetting& SoloSettings() const;
+
+    // [Jokers]
+    engine::Routine TrashJokerRoutine();
+    engine::Routine LoupeJokerRoutine();
+    void OpenShop() const;
+    // Stock face at rest while there is a stock, price face otherwise.
+    static void SwitchFaces(int stock, engine::CanvasGroup* countGroup, engine::CanvasGroup* coinGroup);
+    // Remote prices, truncated; a broken value reads as free.
+    static int Price(RemoteKEY key);
+    // A rewarded video is over, with or without its reward.
+    void OnRewardVideoOver();
+
+    // [Game over]
+    engine::Routine FallDownAnimationRoutine();
+    void SetBackgroundGraphics(bool shown);
+    void GiveFallingBody(Tuile& tuile) const;
+    void PrepareFloor();
+    void RemoveFloor();
 
     TuileManager* _TuileManager = nullptr;
     GridGame* _GridGame = nullptr;
@@ -153,7 +208,8 @@ private:
     int _countLifeMax = 0;
     int _countIndiceVideo = 0;
     int _countFakeTile = 0;
-    float _timeLastUseIndice = 0;
+    // No clue asked for yet: the first one is never too soon.
+    float _timeLastUseIndice = -1;
     int _reward = 0;
     bool _tuileInteractable = false;
     bool _hasLife = false;
@@ -162,6 +218,9 @@ private:
     int64_t _startTimeChrono = 0;
     std::string _formatChrono = "{0}:{1}:<size=80%>{2}";
     std::string _formatTitle = "{0} {1}";
+    // Counts the games started, so a late video follow-up can tell its game is gone.
+    int _gameNumber = 0;
+    bool _trashRunning = false;
     bool _subscribed = false;
 };
 

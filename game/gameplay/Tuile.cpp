@@ -25,14 +25,13 @@ float Fraction(double t0, float time) {
 
 float Tuile::Width() const { return Rect().Size().x; }
 
-float Tuile::Heigth() const {
-    float shadowDrop = 0;
-    if (_BackgroundShadow) {
-        // The vertical component of the shadow's lower-left offset.
-        const engine::RectTransform& s = _BackgroundShadow->Transform();
-        shadowDrop = s.anchoredPosition.y - s.sizeDelta.y * s.pivot.y;
-    }
-    return Rect().Size().y - shadowDrop;
+float Tuile::Heigth() const { return Rect().Size().y - ShadowOffsetY(); }
+
+float Tuile::ShadowOffsetY() const {
+    if (!_BackgroundShadow) return 0;
+    // The vertical component of the shadow's lower-left offset.
+    const engine::RectTransform& s = _BackgroundShadow->Transform();
+    return s.anchoredPosition.y - s.sizeDelta.y * s.pivot.y;
 }
 
 const std::string& Tuile::Text() const {

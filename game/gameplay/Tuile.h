@@ -53,6 +53,8 @@ public:
     float Width() const;
     // The shadow hangs below the tile, so it adds to the height.
     float Heigth() const;
+    // How far the shadow sits below the face (negative: downwards).
+    float ShadowOffsetY() const;
     const std::string& Text() const;
 
     void UpdateInfos(const std::string& text);

@@ -10,6 +10,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/LayoutSystem.h"
+#include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/home/WinSoloView.h"
@@ -97,6 +98,7 @@ nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
     s["current_level_index"] = game_->levelManager ? game_->levelManager->CurrentLevelIndex() : 0;
     s["coins"] = game_->storeManager ? game_->storeManager->Pieces() : 0;
     s["frames"] = frames;
+    if (game_->autoPlayer) s["coins_earned"] = game_->autoPlayer->CoinsEarned();
     s["first_launch_pending"] = Prefs::GetBool(PrefKey::FirstTimeOpen);
     s["language"] = LocalizationManager::GetSystemIsoLanguage();
     if (game_->levelManager && game_->levelManager->CurrentList) s["list_title"] = game_->levelManager->CurrentList->title;

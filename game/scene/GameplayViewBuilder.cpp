@@ -12,6 +12,7 @@
 #include "game/gameplay/ColorFromTheme.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/GridGame.h"
+#include "game/gameplay/PopupGameOver.h"
 #include "game/gameplay/Tuile.h"
 #include "game/gameplay/TuileManager.h"
 #include "game/presentation/LerpColor.h"
@@ -19,12 +20,15 @@
 #include "game/presentation/Vibrate.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/shell/Translator.h"
 
 // Table of contents
 // [SECTION] Look          sizes and colours of the level-play view
 // [SECTION] Settings      values of the settings assets
 // [SECTION] Templates     tile, progress dot, praise words
 // [SECTION] View          the widget tree and its wiring
+// [SECTION] Game-over popup
 
 namespace zorvic {
 
@@ -70,6 +74,9 @@ constexpr float RowHeight = 210;
 constexpr float JokerY = 215;
 constexpr float JokerSize = 150;
 constexpr float JokerGap = 56;
+constexpr float BadgeSize = 62;
+// The price tag straddles the bottom edge of a joker button.
+constexpr Vec2 PriceTag{118, 52};
 // Tiles wait below the screen until the grid places them.
 constexpr float TemporaryY = -3200;
 
@@ -78,6 +85,14 @@ constexpr Color PanelEdge{1, 1, 1, 0.16f};
 constexpr Color ButtonFace{1, 1, 1, 0.12f};
 constexpr float GlowAlpha = 0.09f;
 constexpr Color EmptyHeart{1, 1, 1, 0.35f};
+
+// The game-over popup: a card over the dimmed, fallen tiles.
+constexpr Vec2 PopupCard{860, 860};
+constexpr float PopupHeart = 200;
+constexpr Vec2 ContinueButton{640, 170};
+constexpr Vec2 GiveUpButton{460, 110};
+constexpr float CountdownBadge = 96;
+constexpr Color CardFace{1, 1, 1, 1};
 }  // namespace Look
 
 // [SECTION] Settings
@@ -155,11 +170,40 @@ engine::Button* RoundButton(GameObject* parent, const std::string& name, const s
     return button;
 }
 
-// A small round counter on a joker button's corner.
-engine::Text* Badge(GameObject* button, const std::string& name, Color color) {
-    GameObject* badge = UiKit::Box(button, name, {62, 62}, {Look::JokerSize * 0.36f, Look::JokerSize * 0.36f});
-    UiKit::Panel(badge, color, 31, true);
+// A small round counter on a joker button's corner (x: -1 left, 1 right).
+engine::Text* Badge(GameObject* parent, const std::string& name, Color color, float side) {
+    const float corner = Look::JokerSize * 0.36f;
+    GameObject* badge = UiKit::Box(parent, name, {Look::BadgeSize, Look::BadgeSize}, {corner * side, corner});
+    UiKit::Panel(badge, color, Look::BadgeSize / 2, true);
     engine::Text* text = UiKit::Label(UiKit::Stretched(badge, "Count"), "0", 32, Style::TextLight);
+    return text;
+}
+
+// A gold coin with its star, as the coin flights show it.
+void CoinGlyph(GameObject* parent, const std::string& name, float size, Vec2 position) {
+    GameObject* coin = UiKit::Box(parent, name, {size, size}, position);
+    UiKit::Panel(coin, Style::Coin, size / 2, false);
+    UiKit::Icon(UiKit::Stretched(coin, "Star"), "star", size * 0.55f, {1, 1, 1, 0.95f});
+}
+
+// One face of a joker button, shown or hidden as a whole.
+engine::CanvasGroup* Face(GameObject* button, const std::string& name) {
+    GameObject* face = UiKit::Stretched(button, name);
+    auto* group = face->AddComponent<engine::CanvasGroup>();
+    group->blocksRaycasts = false;
+    return group;
+}
+
+// A coin price on a tag under the button; returns the price text.
+engine::Text* PriceTag(GameObject* face) {
+    GameObject* tag = UiKit::Box(face, "PriceTag", Look::PriceTag, {0, -Look::JokerSize / 2});
+    UiKit::Panel(tag, Style::Surface, Look::PriceTag.y / 2, true);
+    const float coin = Look::PriceTag.y * 0.7f;
+    CoinGlyph(tag, "Coin", coin, {-Look::PriceTag.x / 2 + coin / 2 + 8, 0});
+    GameObject* price = UiKit::Box(tag, "Price", {Look::PriceTag.x - coin - 16, Look::PriceTag.y}, {coin / 2 + 4, 0});
+    engine::Text* text = UiKit::Label(price, "0", 32, Style::TextDark);
+    text->autoSize = true;
+    text->minFontSize = 20;
     return text;
 }
 
@@ -185,7 +229,7 @@ void BuildBackground(GameObject* view, GamePlayController& game) {
     }
 }
 
-void BuildTopBar(GameObject* view, GamePlayController& game) {
+GameObject* BuildTopBar(GameObject* view, GamePlayController& game) {
     GameObject* bar = view->CreateChild("TopBar");
     bar->Transform().Stretch();
     game._ReturnHome = RoundButton(bar, "ReturnHome", "chevron-left", Look::RoundButton, Look::ButtonFace,
@@ -204,6 +248,7 @@ void BuildTopBar(GameObject* view, GamePlayController& game) {
     game._HeartNoLife = UiKit::Stretched(lives, "HeartNoLife");
     UiKit::Icon(game._HeartNoLife, "heart-o", Look::HeartSize, Look::EmptyHeart);
     game._HeartNoLife->SetActive(false);
+    return bar;
 }
 
 void BuildHeader(GameObject* view, GamePlayController& game) {
@@ -251,20 +296,116 @@ engine::Button* Joker(GameObject* bar, const std::string& name, const std::strin
 }
 
 // The jokers a level offers stay centred, whichever of them are shown.
+// Clue and trash show their stock on a corner badge while there is one,
+// their coin price on a tag otherwise.
 void BuildJokers(GameObject* view, GamePlayController& game) {
     GameObject* bar = BottomAnchored(view, "Jokers", {1000, Look::JokerSize}, 0, Look::JokerY);
     auto* row = bar->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = Look::JokerGap;
     row->childAlignment = engine::LayoutAlignment::MiddleCenter;
+
     game._IndicesPieceButton = Joker(bar, "Clue", "lightbulb-o", Style::Primary);
-    game._IndicesPieceText = Badge(game._IndicesPieceButton->gameObject(), "Stock", Style::Secondary);
+    GameObject* clue = game._IndicesPieceButton->gameObject();
+    game._IndicePieceCountGroup = Face(clue, "StockFace");
+    game._IndicesPieceText = Badge(game._IndicePieceCountGroup->gameObject(), "Stock", Style::Secondary, 1);
+    game._IndicePieceCoinGroup = Face(clue, "PriceFace");
+    game._IndicePieceCoinGroup->alpha = 0;
+    game._IndicesPriceText = PriceTag(game._IndicePieceCoinGroup->gameObject());
+
     game._IndiceVideoButton = Joker(bar, "ClueVideo", "film", Style::Secondary);
+    game._IndiceVideoButton->gameObject()->AddComponent<engine::CanvasGroup>();
+    GameObject* free = UiKit::Box(game._IndiceVideoButton->gameObject(), "FreeTag", Look::PriceTag,
+                                  {0, -Look::JokerSize / 2});
+    UiKit::Panel(free, Style::Surface, Look::PriceTag.y / 2, true);
+    engine::Text* freeText = UiKit::LabelKey(free, "common.free", 30, Style::Secondary);
+    freeText->autoSize = true;
+    freeText->minFontSize = 18;
+
     game._LoupesButton = Joker(bar, "Loupe", "search", Style::Success);
+
     game._TrashsButton = Joker(bar, "Trash", "trash", Style::Danger);
-    game._TrashsPieceText = Badge(game._TrashsButton->gameObject(), "Stock", Style::Secondary);
-    game._TrashCountText = Badge(game._TrashsButton->gameObject(), "Decoys", Style::TextDark);
-    game._TrashCountText->gameObject()->Parent()->Transform().anchoredPosition = {-Look::JokerSize * 0.36f,
-                                                                                   Look::JokerSize * 0.36f};
+    GameObject* trash = game._TrashsButton->gameObject();
+    game._TrashCountText = Badge(trash, "Decoys", Style::TextDark, -1);
+    game._TrashPieceCountGroup = Face(trash, "StockFace");
+    game._TrashsPieceText = Badge(game._TrashPieceCountGroup->gameObject(), "Stock", Style::Secondary, 1);
+    game._TrashPieceCoinGroup = Face(trash, "PriceFace");
+    game._TrashPieceCoinGroup->alpha = 0;
+    game._TrashsPriceText = PriceTag(game._TrashPieceCoinGroup->gameObject());
+}
+
+// [SECTION] Game-over popup
+
+GameObject* Caption(GameObject* parent, const std::string& name, const std::string& key, Vec2 size, float fontSize,
+                    Color color) {
+    GameObject* go = UiKit::Box(parent, name, size);
+    engine::Text* text = UiKit::LabelKey(go, key, fontSize, color);
+    text->autoSize = true;
+    text->minFontSize = fontSize * 0.5f;
+    return go;
+}
+
+// The continue button: a video face (with the countdown badge) and a coin face.
+void BuildContinueButton(GameObject* card, PopupGameOver& popup) {
+    const Vec2 size = Look::ContinueButton;
+    popup._TryAgainButton = UiKit::MakeButton(card, "TryAgain", "", size, {0, -110}, Style::Success);
+
+    GameObject* pub = UiKit::Stretched(popup._TryAgainButton->gameObject(), "Pub");
+    pub->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    UiKit::Icon(UiKit::Box(pub, "Film", {90, 90}, {-size.x / 2 + 80, 0}), "play-circle", 74, Style::TextLight);
+    GameObject* watch = Caption(pub, "Watch", "gameover.watch-video", {size.x - 180, 90}, 52, Style::TextLight);
+    watch->Transform().anchoredPosition = {40, 0};
+    popup._Pub = pub;
+
+    GameObject* coin = UiKit::Stretched(popup._TryAgainButton->gameObject(), "Coin");
+    coin->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    GameObject* label = Caption(coin, "Continue", "gameover.continue", {330, 90}, 56, Style::TextLight);
+    label->Transform().anchoredPosition = {-110, 0};
+    GameObject* tag = UiKit::Box(coin, "Cost", {200, 96}, {size.x / 2 - 130, 0});
+    UiKit::Panel(tag, {0, 0, 0, 0.18f}, 48, false);
+    CoinGlyph(tag, "CoinGlyph", 62, {-58, 0});
+    popup._TextCostRetry = UiKit::Label(UiKit::Box(tag, "Price", {110, 80}, {30, 0}), "0", 48, Style::TextLight);
+    popup._TextCostRetry->autoSize = true;
+    popup._TextCostRetry->minFontSize = 24;
+    popup._Coin = coin;
+
+    GameObject* badge = UiKit::Box(popup._TryAgainButton->gameObject(), "CountDown",
+                                   {Look::CountdownBadge, Look::CountdownBadge}, {size.x / 2 - 10, size.y / 2 - 6});
+    UiKit::Panel(badge, Style::Primary, Look::CountdownBadge / 2, true)->outlineWidth = 6;
+    badge->GetComponent<engine::Image>()->outlineColor = Style::Surface;
+    popup._TextCountdDown = UiKit::Label(UiKit::Stretched(badge, "Digit"), "4", 56, Style::TextLight);
+}
+
+// Over the game, under the top bar, so the chrono and the way home stay in reach.
+PopupGameOver* BuildGameOverPopup(GameObject* view) {
+    GameObject* root = UiKit::Stretched(view, "PopupGameOver");
+    root->AddComponent<engine::CanvasGroup>();
+    UiKit::Panel(root, Style::Backdrop, 0, false);
+    auto* popup = root->AddComponent<PopupGameOver>();
+
+    GameObject* card = UiKit::Box(root, "Card", Look::PopupCard, {0, -40});
+    UiKit::Panel(card, Look::CardFace, Style::CardRadius, true);
+    GameObject* heart = UiKit::Box(card, "Heart", {Look::PopupHeart, Look::PopupHeart}, {0, Look::PopupCard.y / 2});
+    UiKit::Panel(heart, Style::Danger, Look::PopupHeart / 2, true)->outlineWidth = 10;
+    heart->GetComponent<engine::Image>()->outlineColor = Look::CardFace;
+    UiKit::Icon(UiKit::Stretched(heart, "Icon"), "heartbeat", Look::PopupHeart * 0.5f, Style::TextLight);
+
+    Caption(card, "Title", "gameover.title", {Look::PopupCard.x - 120, 110}, Style::TitleSize, Style::TextDark)
+        ->Transform()
+        .anchoredPosition = {0, 230};
+    GameObject* message = UiKit::Box(card, "Message", {Look::PopupCard.x - 160, 150}, {0, 95});
+    engine::Text* text = UiKit::LabelKey(message, "gameover.message", Style::BodySize, Style::Muted, false);
+    text->wrap = true;
+
+    BuildContinueButton(card, *popup);
+    popup->_GameOverButton = UiKit::MakeButton(card, "GiveUp", "", Look::GiveUpButton, {0, -320}, {0, 0, 0, 0});
+    engine::GameObject* giveUp = popup->_GameOverButton->gameObject()->Find("Label");
+    engine::Text* giveUpText = giveUp->GetComponent<engine::Text>();
+    giveUpText->SetText(LocalizationManager::GetString("gameover.give-up"));
+    giveUpText->color = Style::Muted;
+    giveUp->AddComponent<Translator>()->Path = "gameover.give-up";
+    popup->_GameOverButton->gameObject()->GetComponent<engine::Image>()->shadow = false;
+    root->SetActive(false);
+    return popup;
 }
 
 void WirePool(PoolManager& pools, GameObject* grid) {
@@ -438,11 +579,13 @@ GamePlayController* GameplayViewBuilder::Build(GameObject* canvas, const Gamepla
     game->_View = view;
     game->_ViewGroup = view->AddComponent<engine::CanvasGroup>();
     BuildBackground(view, *game);
-    BuildTopBar(view, *game);
+    GameObject* topBar = BuildTopBar(view, *game);
     BuildHeader(view, *game);
     BuildJokers(view, *game);
     GameObject* gridArea = BuildGrid(view, *grid, *tiles);
     BuildAnswerRow(view, *row);
+    game->_PopupGameOver = BuildGameOverPopup(view);
+    topBar->SetAsLastSibling();
     if (refs.pools) WirePool(*refs.pools, gridArea);
     view->SetActive(false);
     scene->EndBuild();

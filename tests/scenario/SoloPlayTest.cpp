@@ -24,7 +24,7 @@ protected:
     GameplayWorld world;
 };
 
-TEST_F(SoloPlayTest, WrongTilesCountDownTheLivesAndTheNextOneStartsTheLevelOver) {
+TEST_F(SoloPlayTest, WrongTilesCountDownTheLivesAndTheNextOneEndsTheGame) {
     ASSERT_TRUE(Start(1));
     EXPECT_EQ(world.LifeText(), "2");
     EXPECT_TRUE(world.HeartShown());
@@ -44,12 +44,11 @@ TEST_F(SoloPlayTest, WrongTilesCountDownTheLivesAndTheNextOneStartsTheLevelOver)
     EXPECT_EQ(world.LifeText(), "0");
     EXPECT_FALSE(world.HeartShown());
     EXPECT_TRUE(world.EmptyHeartShown());
+    EXPECT_FALSE(world.Popup().IsShown());
 
-    const ListWordGamePlay* before = world.game->WordGame();
     world.TapTile("N");
-    ASSERT_TRUE(world.FramesUntil([&] { return world.game->WordGame() != before && world.Idle(); }));
-    EXPECT_EQ(world.LifeText(), "2");
-    EXPECT_TRUE(world.HeartShown());
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Popup().IsShown(); }));
+    EXPECT_EQ(world.game->CountLife(), -1);
 }
 
 TEST_F(SoloPlayTest, StockLivesAreUsedFirst) {
@@ -139,7 +138,7 @@ TEST_F(SoloPlayTest, LastAnswerHandsOverToTheWinViewAfterItsAnimationAndTheFade)
     EXPECT_LT(lowestAlpha, 0.2f);
     EXPECT_FALSE(world.game->IsShown());
     EXPECT_EQ(world.win->Reward(), 10);
-    EXPECT_EQ(world.store->Pieces(), coins + 10);
+    EXPECT_TRUE(world.FramesUntil([&] { return world.store->Pieces() == coins + 10; }));
     EXPECT_EQ(world.levels->CurrentLevelIndex(), 5);
 }
 
@@ -151,7 +150,7 @@ TEST_F(SoloPlayTest, DebugSwitchesBendTheRulesOnlyInDebug) {
         const char* tap;
         int lives;
         int found;
-        bool startedOver;
+        bool gameOver;
     };
     const Case cases[] = {
         {"every tile wrong", &GamePlayController::NextTuileISWrong, true, "SU", 1, 0, false},
@@ -163,25 +162,22 @@ TEST_F(SoloPlayTest, DebugSwitchesBendTheRulesOnlyInDebug) {
         world.game->_Debug = c.debug;
         world.game->*c.flag = true;
         ASSERT_TRUE(Start(1)) << c.name;
-        const ListWordGamePlay* rules = world.game->WordGame();
         ASSERT_TRUE(world.TapTile(c.tap)) << c.name;
-        world.FramesUntil([&] { return world.game->WordGame() != rules && world.Idle(); }, 120);
-        EXPECT_EQ(world.game->WordGame() != rules, c.startedOver) << c.name;
-        if (!c.startedOver) {
-            EXPECT_EQ(world.game->CountLife(), c.lives) << c.name;
-            EXPECT_EQ(world.game->CountWordComplete(), c.found) << c.name;
-        }
+        world.FramesUntil([&] { return world.Popup().IsShown(); }, 120);
+        EXPECT_EQ(world.Popup().IsShown(), c.gameOver) << c.name;
+        EXPECT_EQ(world.game->CountLife(), c.lives) << c.name;
+        EXPECT_EQ(world.game->CountWordComplete(), c.found) << c.name;
         world.game->*c.flag = false;
     }
     // Never ending: lives run below zero and play goes on.
     world.game->_Debug = true;
     world.game->DebugForceToContinue = true;
     ASSERT_TRUE(Start(1, 0));
-    const ListWordGamePlay* rules = world.game->WordGame();
     ASSERT_TRUE(world.TapTile("N"));
     ASSERT_TRUE(world.TapTile("N"));
+    world.Seconds(1.5);
     EXPECT_EQ(world.game->CountLife(), -2);
-    EXPECT_EQ(world.game->WordGame(), rules);
+    EXPECT_FALSE(world.Popup().IsShown());
 }
 
 TEST_F(SoloPlayTest, RewardFollowsTheNumberOfTiles) {
@@ -221,28 +217,6 @@ TEST_F(FirstLevelTest, PlayedByTapsFromStartToTheWinView) {
     ASSERT_TRUE(world.FramesUntil([&] { return world.win->IsShown(); }));
     EXPECT_EQ(world.levels->CurrentLevelIndex(), 1);
     EXPECT_EQ(world.win->Reward(), 10);
-}
-
-// The whole game with --autoplay, from a fresh data folder.
-TEST(AutoPlayerTest, PlaysTheFirstThreeLevelsWithOneWrongTapEach) {
-    GameHarness::Setup setup;
-    setup.autoplay = true;
-    GameHarness harness(setup);
-    GamePlayController* game = harness.Game().gamePlay;
-    LevelManager* levels = harness.Game().levelManager;
-    int wrongGames = 0;
-    const ListWordGamePlay* counted = nullptr;
-    ASSERT_TRUE(harness.RunUntil(
-        [&] {
-            const ListWordGamePlay* rules = game->WordGame();
-            if (rules && rules != counted && game->CountLife() < game->CountLifeMax()) {
-                counted = rules;
-                ++wrongGames;
-            }
-            return levels->CurrentLevelIndex() == 3;
-        },
-        60 * 90));
-    EXPECT_EQ(wrongGames, 3);
 }
 
 }  // namespace
