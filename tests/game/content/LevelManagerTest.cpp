@@ -40,8 +40,14 @@ protected:
     const std::string path = "/zorvic/1.2_levels_en.json";
 
     void Focus() { manager->OnApplicationFocus(true); }
+    // Frames take no time here, so wait in real time for the loopback answer.
     bool DownloadDone() {
-        return env.FramesUntil([this] { return !manager->FetchInProgress(); }, 900);
+        return env.FramesUntil(
+            [this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return !manager->FetchInProgress();
+            },
+            5000);
     }
 };
 
