@@ -6,6 +6,13 @@
 
 namespace engine {
 
+bool Button::OnTap(GameObject* go, Action<>::Handler handler) {
+    Button* button = go ? go->GetComponent<Button>() : nullptr;
+    if (!button) return false;
+    button->onClick += std::move(handler);
+    return true;
+}
+
 bool Button::IsInteractable() const { return interactable && CanvasGroupChain::AllowsInteraction(*gameObject()); }
 
 void Button::Awake() {

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class GameObject;
 class Graphic;
 
 // A tap target. onClick runs on a tap while the button is interactable and
@@ -19,6 +20,9 @@ public:
     // same object.
     Graphic* targetGraphic = nullptr;
     float pressedScale = 0.95f;
+
+    // Adds a tap handler to the Button on `go`; false when there is none.
+    static bool OnTap(GameObject* go, Action<>::Handler handler);
 
     // Interactable here and in every CanvasGroup above.
     bool IsInteractable() const;

@@ -81,10 +81,6 @@ std::string Format(std::string pattern, const std::vector<std::string>& args) {
     return pattern;
 }
 
-void Play(SoundsEnum sound) {
-    if (SoundManagers* sounds = SoundManagers::Instance()) sounds->Launch(sound);
-}
-
 void SetShown(engine::Component* widget, bool shown) {
     if (widget) widget->gameObject()->SetActive(shown);
 }
@@ -147,7 +143,7 @@ void GamePlayController::EnsureSubscribed() {
             UpdateTrash();
         };
     }
-    JokerAction += [] { Play(SoundsEnum::Joker); };
+    JokerAction += [] { SoundManagers::Play(SoundsEnum::Joker); };
     // The display freezes while a video clue plays; any end of the video
     // thaws it, rewarded or not.
     if (Ads()) {
@@ -322,7 +318,7 @@ void GamePlayController::ClickOnTuile(Tuile* tuile) {
             return;
         }
         _listWordGamePlay->RemoveLastWordToAnswer();
-        Play(SoundsEnum::TileReturn);
+        SoundManagers::Play(SoundsEnum::TileReturn);
         StartRoutine(RemoveLastTileProcess(tuile));
         return;
     }
@@ -373,7 +369,7 @@ Tuile* GamePlayController::FindNextIndiceTile() {
 Routine GamePlayController::NewTileProcess(Tuile* tuile, std::vector<Tuile*> animationTarget, bool rigthTile,
                                            int countComplet, bool wordComplete, bool listComplete) {
     _tuileInteractable = false;
-    Play(SoundsEnum::Tile);
+    SoundManagers::Play(SoundsEnum::Tile);
     co_await _AnswerArea->AddTuileRoutine(tuile);
     if (rigthTile) {
         co_await ProcessGoodTile(tuile, std::move(animationTarget), countComplet, wordComplete, listComplete);
@@ -401,7 +397,7 @@ Routine GamePlayController::ProcessGoodTile(Tuile* tuile, std::vector<Tuile*> an
             CrossFadeTitle(false);
         }
     }
-    Play(SoundsEnum::Correct_Tile);
+    SoundManagers::Play(SoundsEnum::Correct_Tile);
 }
 
 void GamePlayController::CrossFadeTitle(bool showPraise) {
@@ -429,7 +425,7 @@ void GamePlayController::HandOverWin() {
 }
 
 Routine GamePlayController::WordCompleteAnimationRoutine(std::vector<Tuile*> targetTuile, std::string word, int count) {
-    Play(SoundsEnum::Correct_Answer);
+    SoundManagers::Play(SoundsEnum::Correct_Answer);
     if (!_tuileAnswerComplet) _tuileAnswerComplet = TuileManager::GetNewTuile(word);
     Tuile* flying = _tuileAnswerComplet;
     if (!flying) co_return;
@@ -479,7 +475,7 @@ Routine GamePlayController::WordCompleteAnimationRoutine(std::vector<Tuile*> tar
 }
 
 Routine GamePlayController::ProcessBadTile(Tuile* tuile) {
-    Play(SoundsEnum::Fake_Tile);
+    SoundManagers::Play(SoundsEnum::Fake_Tile);
     tuile->UpdateColor(_AnswerArea->Setting().BadAnswerColor);
     co_await tuile->VibrateRoutine(_Settings.NumberOfVibration, _Settings.TimbeByVibration, _Settings.TargetAngle);
     co_await RemoveTuileRoutine(tuile);
@@ -710,7 +706,7 @@ void GamePlayController::OnRewardVideoOver() { _gelChrono = false; }
 void GamePlayController::ActivateLoupe() { StartRoutine(LoupeJokerRoutine()); }
 
 Routine GamePlayController::LoupeJokerRoutine() {
-    Play(SoundsEnum::ShowTile);
+    SoundManagers::Play(SoundsEnum::ShowTile);
     SetInteractable(_LoupesButton, false);
     const std::vector<Tuile*>& tiles = _TuileManager->Tuiles();
     std::vector<Tuile*> remaining;

@@ -18,10 +18,6 @@ constexpr double kTickTime = 1.0;
 constexpr float kBeatTime = 0.25f;
 constexpr float kBeatGrowth = 0.2f;
 
-void Play(SoundsEnum sound) {
-    if (SoundManagers* sounds = SoundManagers::Instance()) sounds->Launch(sound);
-}
-
 engine::CanvasGroup* GroupOf(engine::GameObject* go) {
     return go ? go->GetComponent<engine::CanvasGroup>() : nullptr;
 }
@@ -39,7 +35,7 @@ engine::GameObject* PopupGameOver::CountDownBadge() const {
 }
 
 void PopupGameOver::Activate(int priceRetry) {
-    Play(SoundsEnum::GameOver);
+    SoundManagers::Play(SoundsEnum::GameOver);
     gameObject()->SetActive(true);
     if (_TextCostRetry) _TextCostRetry->SetText(std::to_string(priceRetry));
 }
@@ -64,7 +60,7 @@ engine::Routine PopupGameOver::CountDownAnimation() {
     if (_pubGroup) _pubGroup->alpha = 1;
 
     for (int i = kFirstCount; i >= 0; --i) {
-        Play(SoundsEnum::CountDown_Reward_tick);
+        SoundManagers::Play(SoundsEnum::CountDown_Reward_tick);
         if (_TextCountdDown) _TextCountdDown->SetText(std::to_string(i));
         StartRoutine(
             AnimationsManager::HeartBit2DRoutine(Handle<engine::GameObject>(badge), kBeatTime, kBeatGrowth, 1));

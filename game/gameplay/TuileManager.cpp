@@ -156,7 +156,7 @@ void TuileManager::Remove(Tuile* tuile) {
 }
 
 engine::Routine TuileManager::ActivateWithLatenessRoutine(float scaleOffsetValue, float speed, std::vector<Tuile*> tuiles) {
-    if (SoundManagers* sounds = SoundManagers::Instance()) sounds->Launch(SoundsEnum::ShowTile);
+    SoundManagers::Play(SoundsEnum::ShowTile);
     for (Tuile* tuile : ListExtension::Shuffle(tuiles)) {
         tuile->Activate(scaleOffsetValue, speed);
         co_await engine::NextFrame{};

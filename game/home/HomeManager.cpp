@@ -5,18 +5,11 @@
 
 namespace zorvic {
 
-namespace {
-void Wire(engine::GameObject* go, std::function<void()> fn) {
-    if (!go) return;
-    if (auto* b = go->GetComponent<engine::Button>()) b->onClick += std::move(fn);
-}
-}  // namespace
-
 void HomeManager::Start() {
-    Wire(_SoloButton, [] { GameController::Instance()->OpenSoloHome(false); });
-    Wire(_TournamentButton, [] { GameController::Instance()->OpenTournamentHome(); });
-    Wire(_SettingsButton, [] { GameController::Instance()->OpenSetting(); });
-    Wire(_ShopButton, [] { GameController::Instance()->OpenBoutique(); });
+    engine::Button::OnTap(_SoloButton, [] { GameController::Instance()->OpenSoloHome(false); });
+    engine::Button::OnTap(_TournamentButton, [] { GameController::Instance()->OpenTournamentHome(); });
+    engine::Button::OnTap(_SettingsButton, [] { GameController::Instance()->OpenSetting(); });
+    engine::Button::OnTap(_ShopButton, [] { GameController::Instance()->OpenBoutique(); });
 }
 
 }  // namespace zorvic

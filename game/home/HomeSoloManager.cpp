@@ -8,16 +8,12 @@
 namespace zorvic {
 
 void HomeSoloManager::Start() {
-    if (_PlayButton)
-        if (auto* b = _PlayButton->GetComponent<engine::Button>())
-            b->onClick += [] {
-                // Play the level the progress points at.
-                LevelManager::Instance()->CurrentList.reset();
-                GameController::Instance()->LaunchGame();
-            };
-    if (_BackButton)
-        if (auto* b = _BackButton->GetComponent<engine::Button>())
-            b->onClick += [] { GameController::Instance()->OpenHome(); };
+    engine::Button::OnTap(_PlayButton, [] {
+        // Play the level the progress points at.
+        LevelManager::Instance()->CurrentList.reset();
+        GameController::Instance()->LaunchGame();
+    });
+    engine::Button::OnTap(_BackButton, [] { GameController::Instance()->OpenHome(); });
 }
 
 void HomeSoloManager::Activate() {

@@ -29,11 +29,6 @@ constexpr float kNextMoveTime = 0.2f;
 // Levels of this index and above may offer the bonus video.
 constexpr int kFirstBonusLevel = 5;
 
-void OnTap(GameObject* go, std::function<void()> action) {
-    if (!go) return;
-    if (auto* button = go->GetComponent<engine::Button>()) button->onClick += std::move(action);
-}
-
 AdsManagerAbstract* Ads() {
     GameController* gc = GameController::Instance();
     return gc ? gc->AdsManager() : nullptr;
@@ -47,9 +42,9 @@ WinSoloView::WinSoloView() { SetEnabled(false); }
 
 void WinSoloView::Awake() {
     if (_NextButton) _nextListButtonPosition = _NextButton->Transform().LocalPosition();
-    OnTap(_NextButton, [this] { ActionAfterShowInterstitiel([this] { ListSolvedAction(); }); });
-    OnTap(_ReturnHome, [this] { ActionAfterShowInterstitiel([this] { ReturnHome(); }); });
-    OnTap(_BonusVideo, [this] { RewardVideoAction(); });
+    engine::Button::OnTap(_NextButton, [this] { ActionAfterShowInterstitiel([this] { ListSolvedAction(); }); });
+    engine::Button::OnTap(_ReturnHome, [this] { ActionAfterShowInterstitiel([this] { ReturnHome(); }); });
+    engine::Button::OnTap(_BonusVideo, [this] { RewardVideoAction(); });
     if (_coinTransform) _coinGroup = _coinTransform->GetComponent<engine::CanvasGroup>();
 }
 

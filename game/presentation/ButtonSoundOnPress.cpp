@@ -10,7 +10,7 @@ void ButtonSoundOnPress::Start() {
     auto* button = gameObject()->GetComponent<engine::Button>();
     if (!button) return;
     button->onClick += [this] {
-        if (SoundManagers* sounds = SoundManagers::Instance()) sounds->Launch(_sound);
+        SoundManagers::Play(_sound);
     };
 }
 

@@ -7,6 +7,10 @@ namespace zorvic {
 
 using engine::AudioSource;
 
+void SoundManagers::Play(SoundsEnum sound) {
+    if (SoundManagers* sounds = Instance()) sounds->Launch(sound);
+}
+
 void SoundManagers::Launch(SoundsEnum sound) {
     if (Mute) return;
     AudioSource* player = FreePlayer();

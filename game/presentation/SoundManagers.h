@@ -23,6 +23,8 @@ public:
     SoundSetting& Setting() { return _setting; }
 
     void Launch(SoundsEnum sound);
+    // Launch on the scene's sound manager; nothing when there is none (tests).
+    static void Play(SoundsEnum sound);
 
     const std::vector<engine::Handle<engine::AudioSource>>& SourcesPool() const { return _sourcesPool; }
 

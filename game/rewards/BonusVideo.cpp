@@ -120,7 +120,7 @@ engine::Routine BonusVideo::AnimationRoutine() {
         shake->SetEnabled(true);
         co_await engine::WaitUntil([shake] { return !shake->enabled(); });
     }
-    if (SoundManagers* sounds = SoundManagers::Instance()) sounds->Launch(SoundsEnum::Rack);
+    SoundManagers::Play(SoundsEnum::Rack);
     engine::Rigidbody2D* lid = _LidRb;
     if (lid) {
         lid->SetBodyType(engine::RigidbodyType2D::Dynamic);

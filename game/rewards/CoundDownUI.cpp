@@ -55,7 +55,7 @@ void CoundDownUI::ShowCount(int count) {
 }
 
 void CoundDownUI::Tick() {
-    if (SoundManagers* sounds = SoundManagers::Instance()) sounds->Launch(SoundsEnum::CountDown_Reward_tick);
+    SoundManagers::Play(SoundsEnum::CountDown_Reward_tick);
 }
 
 engine::Routine CoundDownUI::CountDownRoutine() {

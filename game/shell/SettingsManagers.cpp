@@ -9,13 +9,6 @@
 #include "game/shell/PreferenceKeys.h"
 
 namespace zorvic {
-namespace {
-void OnTap(engine::GameObject* go, std::function<void()> fn) {
-    if (!go) return;
-    if (auto* b = go->GetComponent<engine::Button>()) b->onClick += std::move(fn);
-}
-}  // namespace
-
 bool SettingsManagers::SoundAvailable() const { return Prefs::GetBool(PrefKey::SoundSettings); }
 void SettingsManagers::SetSoundAvailable(bool v) { Prefs::SetBool(PrefKey::SoundSettings, v); }
 bool SettingsManagers::VibrationAvailable() const { return Prefs::GetBool(PrefKey::VibrationSettings); }
@@ -26,10 +19,10 @@ void SettingsManagers::SetNotificationAvailable(bool v) { Prefs::SetBool(PrefKey
 std::string SettingsManagers::PrivacyAddress() { return GameSettings::PrivacyPage(); }
 
 void SettingsManagers::Awake() {
-    OnTap(_RateButton, [] { GameController::Instance()->LaunchReviewFlow(); });
-    OnTap(_ContactButton, [] { GameController::Instance()->SendMail(); });
-    OnTap(_PrivacyButton, [] { engine::Shell::OpenUrl(PrivacyAddress()); });
-    OnTap(_CloseButton, [this] { Close(); });
+    engine::Button::OnTap(_RateButton, [] { GameController::Instance()->LaunchReviewFlow(); });
+    engine::Button::OnTap(_ContactButton, [] { GameController::Instance()->SendMail(); });
+    engine::Button::OnTap(_PrivacyButton, [] { engine::Shell::OpenUrl(PrivacyAddress()); });
+    engine::Button::OnTap(_CloseButton, [this] { Close(); });
     if (SoundManagers::Instance()) SoundManagers::Instance()->Mute = !SoundAvailable();
     if (_SoundButton) {
         _SoundButton->Activate(SoundAvailable());

@@ -6,8 +6,7 @@
 namespace zorvic {
 
 void SimpleView::Start() {
-    if (!_BackButton) return;
-    if (auto* b = _BackButton->GetComponent<engine::Button>()) b->onClick += [this] { OnBack(); };
+    engine::Button::OnTap(_BackButton, [this] { OnBack(); });
 }
 
 void SimpleView::OnBack() {

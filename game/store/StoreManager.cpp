@@ -25,7 +25,7 @@ void StoreManager::AddOrUseTrash(int count) { Apply(KEYTRASH, count, UpdateTrash
 void StoreManager::AddOrUseLife(int count) { Apply(KEYLIFE, count, UpdateLifeAction); }
 
 void StoreManager::AddOrUsePiecesWithAnimation(int count, engine::Vec3 startPosition, std::function<void()> actionEnd) {
-    if (SoundManagers::Instance()) SoundManagers::Instance()->Launch(SoundsEnum::Coins);
+    SoundManagers::Play(SoundsEnum::Coins);
     AddOrUsePieces(count);
     CoinAnimation(startPosition, std::move(actionEnd));
 }
