@@ -67,6 +67,7 @@ struct PreferenceStore::Impl {
     sqlite3_stmt* clear = nullptr;
     OpenFailure failure = OpenFailure::None;
     std::string message;
+    int transactionDepth = 0;
 
     ~Impl() {
         for (sqlite3_stmt* statement : {get, set, remove, clear}) sqlite3_finalize(statement);
@@ -220,5 +221,26 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 }
 
 void PreferenceStore::DeleteAll() { impl_->Run(impl_->clear, "DeleteAll"); }
+
+void PreferenceStore::Begin() {
+    if (impl_->transactionDepth++ > 0) return;
+    if (sqlite3_exec(impl_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::Warning(std::string("PreferenceStore: begin failed: ") + sqlite3_errmsg(impl_->db));
+}
+
+void PreferenceStore::End() {
+    if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return;
+    if (sqlite3_get_autocommit(impl_->db)) return;  // The begin failed: writes were autocommitted.
+    if (sqlite3_exec(impl_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Warning(std::string("PreferenceStore: commit failed: ") + sqlite3_errmsg(impl_->db));
+        sqlite3_exec(impl_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+PreferenceStore::Transaction::Transaction() { Instance().Begin(); }
+
+PreferenceStore::Transaction::~Transaction() {
+    if (Slot()) Slot()->End();
+}
 
 }  // namespace engine

@@ -22,10 +22,23 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
+    // Groups the writes made while it lives into one durable transaction, so
+    // related values (a reward and the flag that says it was paid) land
+    // together or not at all. Nested scopes join the outermost one.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
     ~PreferenceStore();
 
 private:
     struct Impl;
+    void Begin();
+    void End();
     explicit PreferenceStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

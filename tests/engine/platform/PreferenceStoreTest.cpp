@@ -114,6 +114,27 @@ TEST_F(PreferenceStoreTest, EveryWriteIsOnDiskAtOnce) {
     EXPECT_EQ(PreferenceStore::Instance().GetInt("PIECE"), 42);
 }
 
+TEST_F(PreferenceStoreTest, WritesOfATransactionLandTogether) {
+    PreferenceStore& store = Reopen();
+    {
+        PreferenceStore::Transaction outer;
+        store.SetInt("PIECE", 150);
+        {
+            PreferenceStore::Transaction inner;
+            store.SetInt("PAID", 1);
+        }
+        // A crash here (a copy of the file) holds neither write: the inner scope joined the outer one.
+        fs::copy_file(path_, folder_ / "mid.sqlite");
+    }
+    fs::copy_file(path_, folder_ / "after.sqlite");
+    PreferenceStore::Open(folder_ / "mid.sqlite");
+    EXPECT_FALSE(PreferenceStore::Instance().HasKey("PIECE"));
+    EXPECT_FALSE(PreferenceStore::Instance().HasKey("PAID"));
+    PreferenceStore::Open(folder_ / "after.sqlite");
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("PIECE"), 150);
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("PAID"), 1);
+}
+
 TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
     const auto writeGarbage = [this] { WriteBytes(path_, std::string(8192, 'G')); };
     const auto damagePages = [this] {
