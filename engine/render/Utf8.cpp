@@ -77,6 +77,29 @@ void Utf8::Append(std::string& out, char32_t cp) {
     }
 }
 
+std::optional<std::u32string> Utf8::Decode(std::string_view text, size_t* badOffset) {
+    std::u32string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        const char32_t cp = Next(text, pos);
+        // Next reads a malformed sequence as U+FFFD; a real U+FFFD takes three bytes.
+        if (cp == kReplacement && (pos - start != 3 || text.substr(start, 3) != "\xEF\xBF\xBD")) {
+            if (badOffset != nullptr) *badOffset = start;
+            return std::nullopt;
+        }
+        out.push_back(cp);
+    }
+    return out;
+}
+
+bool Utf8::IsSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
 std::string Utf8::Encode(char32_t cp) {
     std::string out;
     Append(out, cp);

@@ -1,8 +1,10 @@
 #include "game/content/LevelManager.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HttpTask.h"
 #include "engine/platform/Storage.h"
+#include "game/content/CatalogueRules.h"
 #include "game/shell/FileUtils.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/LocalizationManager.h"
@@ -18,13 +20,22 @@ std::string LevelManager::URL(const std::string& code) {
     return GameSettings::LevelContentHost() + path;
 }
 
-std::optional<LevelsBO> LevelManager::ReadCatalogue(const std::string& text) {
-    std::string error;
-    auto levels = LevelsBO::Parse(text, &error);
-    if (!levels) {
-        engine::Log::Warning("LevelManager: catalogue unreadable: " + error);
+std::optional<LevelsBO> LevelManager::ReadCatalogue(const std::string& text, std::string& error) {
+    const auto json = engine::ParseJson<nlohmann::ordered_json>(text, &error);
+    if (!json) {
+        error = "not valid JSON: " + error;
         return std::nullopt;
     }
+    // The same rules as validate-content: a catalogue that would hang, exhaust
+    // memory or leave a level that cannot be finished is never used.
+    CatalogueRules rules(*json);
+    rules.Check();
+    if (auto fault = rules.FirstUnplayable()) {
+        error = *fault;
+        return std::nullopt;
+    }
+    auto levels = LevelsBO::FromJson(*json, &error);
+    if (!levels) return std::nullopt;
     levels->Initialization();
     return levels;
 }
@@ -38,14 +49,19 @@ bool LevelManager::IsPlayable(const LevelsBO& levels) {
 const LevelsBO& LevelManager::GetLevels() {
     if (_levelsBO) return *_levelsBO;
     // The cache first; an unreadable one falls back to the shipped copy.
+    std::string error;
     if (auto cached = FileUtils::GetStoredFileText(PATH())) {
-        auto levels = ReadCatalogue(*cached);
+        auto levels = ReadCatalogue(*cached, error);
         if (levels && IsPlayable(*levels)) _levelsBO = std::move(levels);
-        else engine::Log::Warning("LevelManager: cache ignored, using the shipped catalogue");
+        else engine::Log::Warning("LevelManager: cache ignored (" + error + "), using the shipped catalogue");
     }
     if (!_levelsBO) {
-        if (auto shipped = engine::Storage::ReadResourceText(LocalName)) _levelsBO = ReadCatalogue(*shipped);
-        else engine::Log::Error("LevelManager: shipped catalogue missing");
+        if (auto shipped = engine::Storage::ReadResourceText(LocalName)) {
+            _levelsBO = ReadCatalogue(*shipped, error);
+            if (!_levelsBO) engine::Log::Error("LevelManager: shipped catalogue refused: " + error);
+        } else {
+            engine::Log::Error("LevelManager: shipped catalogue missing");
+        }
     }
     return _levelsBO ? *_levelsBO : _empty;
 }
@@ -141,9 +157,10 @@ engine::Routine LevelManager::DownloadRoutine(std::string url, std::string path)
         _fetchInProgress = false;
         co_return;
     }
-    auto levels = ReadCatalogue(response.body);
+    std::string error;
+    auto levels = ReadCatalogue(response.body, error);
     if (!levels || !IsPlayable(*levels)) {
-        engine::Log::Warning("LevelManager: downloaded catalogue rejected, cache kept");
+        engine::Log::Warning("LevelManager: downloaded catalogue rejected (" + error + "), cache kept");
         _fetchInProgress = false;
         co_return;
     }

@@ -52,7 +52,7 @@ public:
 private:
     engine::Routine DownloadRoutine(std::string url, std::string path);
     // A catalogue from text, initialised; none when it holds no catalogue.
-    static std::optional<LevelsBO> ReadCatalogue(const std::string& text);
+    static std::optional<LevelsBO> ReadCatalogue(const std::string& text, std::string& error);
     static bool IsPlayable(const LevelsBO& levels);
 
     std::optional<LevelsBO> _levelsBO;

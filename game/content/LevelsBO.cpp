@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/content/RecordReader.h"
 #include "game/shell/LocalizationManager.h"
@@ -20,16 +21,19 @@ LevelsBO::LevelsBO(std::vector<GroupeLevelsBO> levels, std::vector<ListeLevelBO>
 
 std::optional<LevelsBO> LevelsBO::Parse(const std::string& text, std::string* error) {
     std::string message;
-    const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    const auto json = engine::ParseJson<nlohmann::ordered_json>(text, &message);
+    if (json) return FromJson(*json, error);
+    if (error != nullptr) *error = "catalogue: not valid JSON: " + message;
+    return std::nullopt;
+}
+
+std::optional<LevelsBO> LevelsBO::FromJson(const nlohmann::ordered_json& json, std::string* error) {
+    std::string message;
     std::vector<GroupeLevelsBO> levels;
     std::vector<ListeLevelBO> lists;
-    if (json.is_discarded()) {
-        message = "catalogue: not valid JSON";
-    } else {
-        RecordReader reader(json, "", message);
-        if (reader.ReadRecords("levels", levels) && reader.ReadRecords("lists", lists))
-            return LevelsBO(std::move(levels), std::move(lists));
-    }
+    RecordReader reader(json, "", message);
+    if (reader.ReadRecords("levels", levels) && reader.ReadRecords("lists", lists))
+        return LevelsBO(std::move(levels), std::move(lists));
     if (error != nullptr) *error = message;
     return std::nullopt;
 }

@@ -25,6 +25,7 @@ public:
     // None, with a message in `error` when given, for text that is not a
     // JSON object or holds a member of the wrong type.
     static std::optional<LevelsBO> Parse(const std::string& text, std::string* error);
+    static std::optional<LevelsBO> FromJson(const nlohmann::ordered_json& json, std::string* error);
 
     const std::vector<GroupeLevelsBO>& levels() const { return _levels; }
     const std::vector<ListeLevelBO>& lists() const { return _lists; }

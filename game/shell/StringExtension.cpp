@@ -54,11 +54,7 @@ size_t StringExtension::CharacterCount(std::string_view text) {
     return count;
 }
 
-bool StringExtension::IsWhiteSpace(char32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-           cp == 0x3000;
-}
+bool StringExtension::IsWhiteSpace(char32_t cp) { return engine::Utf8::IsSpace(cp); }
 
 std::string_view StringExtension::Trim(std::string_view text) {
     size_t begin = 0;

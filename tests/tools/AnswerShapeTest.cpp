@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "AnswerShape.h"
-#include "Utf8.h"
+#include "engine/render/Utf8.h"
+#include "game/content/AnswerShape.h"
 
-using zorvic::validation::AnswerShape;
-using zorvic::validation::DecodeUtf8;
+using zorvic::AnswerShape;
+
+namespace {
+std::optional<std::u32string> DecodeUtf8(std::string_view text) { return engine::Utf8::Decode(text); }
+}  // namespace
 
 namespace {
 

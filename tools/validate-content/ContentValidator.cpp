@@ -4,8 +4,9 @@
 #include <set>
 #include <sstream>
 
-#include "CatalogueValidator.h"
 #include "DecoyValidator.h"
+#include "engine/core/JsonText.h"
+#include "game/content/CatalogueRules.h"
 #include "TranslationValidator.h"
 
 namespace zorvic::validation {
@@ -17,11 +18,20 @@ namespace {
 // The two-letter codes the game knows; decoy file names are matched against them.
 const std::set<std::string> kGameLanguages = {"en", "fr", "it", "es", "de", "pt"};
 
-// The parser's message without its "[json.exception...]" prefix.
-std::string ParseErrorText(const nlohmann::json::parse_error& error) {
-  const std::string what = error.what();
-  const size_t end = what.find("] ");
-  return end == std::string::npos ? what : what.substr(end + 2);
+// The game's catalogue rules, reported as the tool reports every fault.
+std::pair<std::set<std::string>, std::set<std::string>> CheckCatalogue(const nlohmann::ordered_json& document,
+                                                                       ValidationReport& report) {
+  CatalogueRules rules(document);
+  rules.Check();
+  for (const CatalogueFault& fault : rules.Faults()) {
+    if (fault.kind == CatalogueFault::Kind::Warning) {
+      report.AddWarning("levels.json", fault.message);
+    } else {
+      report.AddError("levels.json", fault.message);
+    }
+  }
+  static_cast<CatalogueRules::Totals&>(report.Summary()) = rules.GetTotals();
+  return {rules.Languages(), rules.LanguagesWithDecoys()};
 }
 
 }  // namespace
@@ -30,14 +40,13 @@ ContentValidator::ContentValidator(fs::path assets) : _assets(std::move(assets))
 
 ValidationReport ContentValidator::Validate() const {
   ValidationReport report;
-  const std::map<std::string, nlohmann::json> documents = ReadJsonFiles(report);
+  const std::map<std::string, nlohmann::ordered_json> documents = ReadJsonFiles(report);
   std::set<std::string> codes = kGameLanguages;
   std::set<std::string> needingDecoys;
   if (const auto catalogue = documents.find("levels.json"); catalogue != documents.end()) {
-    CatalogueValidator validator(catalogue->second, report);
-    validator.Validate();
-    codes.insert(validator.Languages().begin(), validator.Languages().end());
-    needingDecoys = validator.LanguagesWithDecoys();
+    const auto [languages, withDecoys] = CheckCatalogue(catalogue->second, report);
+    codes.insert(languages.begin(), languages.end());
+    needingDecoys = withDecoys;
   } else if (!fs::exists(_assets / "levels.json")) {
     report.AddError("levels.json", "file is missing");
   }
@@ -46,8 +55,8 @@ ValidationReport ContentValidator::Validate() const {
   return report;
 }
 
-std::map<std::string, nlohmann::json> ContentValidator::ReadJsonFiles(ValidationReport& report) const {
-  std::map<std::string, nlohmann::json> documents;
+std::map<std::string, nlohmann::ordered_json> ContentValidator::ReadJsonFiles(ValidationReport& report) const {
+  std::map<std::string, nlohmann::ordered_json> documents;
   std::error_code error;
   for (fs::recursive_directory_iterator it(_assets, error), end; !error && it != end; it.increment(error)) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
@@ -55,19 +64,20 @@ std::map<std::string, nlohmann::json> ContentValidator::ReadJsonFiles(Validation
     std::ifstream in(it->path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    try {
-      documents.emplace(name, nlohmann::json::parse(text.str()));
-    } catch (const nlohmann::json::parse_error& parseError) {
-      report.AddError(name, "malformed JSON: " + ParseErrorText(parseError));
+    std::string error;
+    if (auto document = engine::ParseJson<nlohmann::ordered_json>(text.str(), &error)) {
+      documents.emplace(name, std::move(*document));
+    } else {
+      report.AddError(name, "malformed JSON: " + error);
     }
   }
   if (error) report.AddError(_assets.string(), "cannot be read: " + error.message());
   return documents;
 }
 
-void ContentValidator::ValidateTranslations(const std::map<std::string, nlohmann::json>& documents,
+void ContentValidator::ValidateTranslations(const std::map<std::string, nlohmann::ordered_json>& documents,
                                             ValidationReport& report) const {
-  std::map<std::string, const nlohmann::json*> files;
+  std::map<std::string, const nlohmann::ordered_json*> files;
   std::error_code error;
   for (fs::directory_iterator it(_assets / "Translations", error), end; !error && it != end; it.increment(error)) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;

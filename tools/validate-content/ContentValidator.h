@@ -19,8 +19,8 @@ class ContentValidator {
   ValidationReport Validate() const;
 
  private:
-  std::map<std::string, nlohmann::json> ReadJsonFiles(ValidationReport& report) const;
-  void ValidateTranslations(const std::map<std::string, nlohmann::json>& documents, ValidationReport& report) const;
+  std::map<std::string, nlohmann::ordered_json> ReadJsonFiles(ValidationReport& report) const;
+  void ValidateTranslations(const std::map<std::string, nlohmann::ordered_json>& documents, ValidationReport& report) const;
 
   std::filesystem::path _assets;
 };

@@ -7,7 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "Utf8.h"
+#include "engine/render/Utf8.h"
+#include "game/content/CatalogueRules.h"
 
 namespace zorvic::validation {
 
@@ -99,7 +100,7 @@ void DecoyValidator::Validate() {
 }
 
 void DecoyValidator::CheckLines(const std::string& file, const std::string& bytes, const std::string& stem) {
-  const std::optional<std::u32string> text = DecodeUtf8(bytes);
+  const std::optional<std::u32string> text = engine::Utf8::Decode(bytes);
   if (!text) {
     _report.AddError(file, "is not valid UTF-8");
     return;
@@ -114,7 +115,10 @@ void DecoyValidator::CheckLines(const std::string& file, const std::string& byte
       empty.push_back(number);
       continue;
     }
-    if (IsUnicodeSpace(lines[k].front()) || IsUnicodeSpace(lines[k].back())) spaced.push_back(number);
+    if (engine::Utf8::IsSpace(lines[k].front()) || engine::Utf8::IsSpace(lines[k].back())) spaced.push_back(number);
+    if (const auto problem = CatalogueRules::TileTextProblem(lines[k])) {
+      _report.AddError(file, "the decoy at line " + std::to_string(number) + " " + *problem);
+    }
     words += 1;
   }
   if (!empty.empty()) _report.AddError(file, (empty.size() == 1 ? "empty line at " : "empty lines at ") + LineList(empty));

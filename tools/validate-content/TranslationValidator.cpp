@@ -23,7 +23,7 @@ const std::vector<std::string>& TranslationValidator::RequiredFiles() {
   return files;
 }
 
-TranslationValidator::TranslationValidator(const std::map<std::string, const nlohmann::json*>& files,
+TranslationValidator::TranslationValidator(const std::map<std::string, const nlohmann::ordered_json*>& files,
                                            ValidationReport& report)
     : _files(files), _report(report) {}
 
@@ -53,7 +53,7 @@ void TranslationValidator::Validate() {
 }
 
 std::optional<TranslationValidator::Keys> TranslationValidator::KeysOf(const std::string& file,
-                                                                       const nlohmann::json& document) {
+                                                                       const nlohmann::ordered_json& document) {
   if (!document.is_object()) {
     _report.AddError(FileName(file), "the file is not a JSON object");
     return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<TranslationValidator::Keys> TranslationValidator::KeysOf(const std
   return keys;
 }
 
-void TranslationValidator::Flatten(const std::string& file, const nlohmann::json& object, const std::string& prefix,
+void TranslationValidator::Flatten(const std::string& file, const nlohmann::ordered_json& object, const std::string& prefix,
                                    Keys& keys) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string path = prefix.empty() ? it.key() : prefix + "." + it.key();

@@ -19,7 +19,7 @@ class TranslationValidator {
   static const std::vector<std::string>& RequiredFiles();
 
   // files: file name without ".json" -> parsed document, or null when it could not be parsed.
-  TranslationValidator(const std::map<std::string, const nlohmann::json*>& files, ValidationReport& report);
+  TranslationValidator(const std::map<std::string, const nlohmann::ordered_json*>& files, ValidationReport& report);
 
   void Validate();
 
@@ -29,11 +29,11 @@ class TranslationValidator {
  private:
   using Keys = std::map<std::string, std::string>;
 
-  std::optional<Keys> KeysOf(const std::string& file, const nlohmann::json& document);
-  void Flatten(const std::string& file, const nlohmann::json& object, const std::string& prefix, Keys& keys);
+  std::optional<Keys> KeysOf(const std::string& file, const nlohmann::ordered_json& document);
+  void Flatten(const std::string& file, const nlohmann::ordered_json& object, const std::string& prefix, Keys& keys);
   void CompareWithEnglish(const std::string& file, const Keys& english, const Keys& keys);
 
-  const std::map<std::string, const nlohmann::json*>& _files;
+  const std::map<std::string, const nlohmann::ordered_json*>& _files;
   ValidationReport& _report;
 };
 

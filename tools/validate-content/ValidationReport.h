@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/content/CatalogueRules.h"
+
 namespace zorvic::validation {
 
-// Totals printed after a run, so an editor sees at a glance what the content holds.
-struct ContentSummary {
-  std::map<std::string, int> playableLevels;  // per language: the levels it can play in a row
-  int levels = 0;
-  int lists = 0;
-  int answers = 0;
-  int worstCasePieces = 0;
-  int decoyTiles = 0;                         // sum of the levels' fakeTileCount
-  std::map<std::string, int> decoyWords;      // per decoy file
+// Totals printed after a run, so an editor sees at a glance what the content holds: the
+// catalogue's, then those of the decoys and translations.
+struct ContentSummary : CatalogueRules::Totals {
+  std::map<std::string, int> decoyWords;  // per decoy file
   int translationKeys = 0;
 };
 
