@@ -1,0 +1,171 @@
+#include "server/HttpServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <regex>
+
+#include <httplib.h>
+
+#include "server/GameService.h"
+#include "server/Publisher.h"
+
+namespace zorvic::server {
+namespace {
+
+constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+
+thread_local std::chrono::steady_clock::time_point requestStart;
+
+const char* ErrorName(int status) {
+    switch (status) {
+        case 400: return "bad_request";
+        case 404: return "not_found";
+        case 405: return "method_not_allowed";
+        case 413: return "too_large";
+        case 414: return "too_large";
+        case 429: return "too_many_requests";
+        default: return status >= 500 ? "server_error" : "bad_request";
+    }
+}
+
+void Send(httplib::Response& res, const Answer& answer) {
+    res.status = answer.status;
+    res.set_content(answer.body.dump(), "application/json; charset=utf-8");
+}
+
+bool IsApiPath(const std::string& path) {
+    return path == "/zorvic/user" || path.rfind("/zorvic/user/", 0) == 0 || path.rfind("/zorvic/tournament/", 0) == 0;
+}
+
+// Paths are logged with the account id masked: it addresses a player's rewards.
+std::string LoggedPath(const std::string& path) {
+    static const std::regex info(R"(^/zorvic/user/[^/]*/info$)");
+    return std::regex_match(path, info) ? "/zorvic/user/{uuid}/info" : path;
+}
+
+}  // namespace
+
+HttpServer::HttpServer(GameService& service, Publisher& publisher, HttpOptions options)
+    : service_(service),
+      publisher_(publisher),
+      options_(std::move(options)),
+      limiter_(options_.ratePerMinute, options_.rateBurst),
+      http_(std::make_unique<httplib::Server>()),
+      nextDue_(kNone) {
+    Routes();
+}
+
+HttpServer::~HttpServer() { Stop(); }
+
+void HttpServer::Routes() {
+    httplib::Server& s = *http_;
+    const int threads = options_.threads;
+    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    s.set_payload_max_length(options_.maxBody);
+    s.set_read_timeout(10);
+    s.set_keep_alive_timeout(5);
+    s.set_keep_alive_max_count(1000);
+    s.set_tcp_nodelay(true);
+    s.set_mount_point("/zorvic", publisher_.ContentFolder());
+
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        requestStart = std::chrono::steady_clock::now();
+        SweepIfDue();
+        if (IsApiPath(req.path) && !limiter_.Allow(req.remote_addr)) {
+            res.set_header("Retry-After", "60");
+            Send(res, Answer{429, nlohmann::ordered_json{{"error", "too_many_requests"}}});
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.body.empty())
+            res.set_content(nlohmann::ordered_json{{"error", ErrorName(res.status)}}.dump(),
+                            "application/json; charset=utf-8");
+    });
+    s.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "error %s %s: %s\n", req.method.c_str(), LoggedPath(req.path).c_str(), what.c_str());
+        Send(res, Answer{500, nlohmann::ordered_json{{"error", "server_error"}}});
+    });
+    if (options_.log) {
+        s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart).count();
+            std::fprintf(stderr, "%s %s %d %.2fms\n", req.method.c_str(), LoggedPath(req.path).c_str(), res.status, ms);
+        });
+    }
+
+    s.Post("/zorvic/user", [this](const httplib::Request& req, httplib::Response& res) {
+        Send(res, service_.CreatePlayer(req.body));
+    });
+    s.Post("/zorvic/tournament/score", [this](const httplib::Request& req, httplib::Response& res) {
+        Send(res, service_.PostScore(req.body));
+    });
+    s.Post("/zorvic/tournament/reward", [this](const httplib::Request& req, httplib::Response& res) {
+        Send(res, service_.ClaimReward(req.body));
+    });
+    s.Get(R"(/zorvic/user/([^/]*)/info)", [this](const httplib::Request& req, httplib::Response& res) {
+        Send(res, service_.UserInfo(req.matches[1].str()));
+    });
+}
+
+bool HttpServer::SweepIfDue() {
+    if (service_.clock().Now() < nextDue_.load()) return false;
+    Sweep();
+    return true;
+}
+
+void HttpServer::Sweep() {
+    std::lock_guard<std::mutex> lock(sweepMutex_);
+    service_.CloseDue();
+    const std::optional<int64_t> next = service_.NextEnd();
+    nextDue_.store(next ? *next : kNone);
+}
+
+int HttpServer::Bind() {
+    if (options_.port == 0) return http_->bind_to_any_port(options_.host);
+    return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+}
+
+void HttpServer::Run() {
+    Sweep();
+    std::thread sweeper([this] {
+        std::unique_lock<std::mutex> lock(stopMutex_);
+        while (!stopped_.wait_for(lock, std::chrono::seconds(options_.sweepSeconds), [this] { return stopping_; })) {
+            lock.unlock();
+            try {
+                Sweep();
+                service_.PruneNonces();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "error sweep: %s\n", e.what());
+            }
+            lock.lock();
+        }
+    });
+    http_->listen_after_bind();
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    sweeper.join();
+}
+
+void HttpServer::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    http_->stop();
+}
+
+}  // namespace zorvic::server

@@ -1,0 +1,133 @@
+#include <map>
+#include <mutex>
+
+#include <sqlite3.h>
+
+#include "server/Database.h"
+
+namespace zorvic::server {
+namespace {
+
+// "$1" -> "?1": SQLite's own form of a numbered parameter.
+std::string ToSqliteParams(const std::string& sql) {
+    std::string out = sql;
+    for (char& c : out)
+        if (c == '$') c = '?';
+    return out;
+}
+
+class SqliteDatabase final : public Database, private Transaction {
+public:
+    explicit SqliteDatabase(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw DatabaseError("cannot open SQLite database " + path + ": " + message);
+        }
+        sqlite3_busy_timeout(db_, 10000);
+        Plain("PRAGMA journal_mode=WAL");
+        Plain("PRAGMA synchronous=NORMAL");
+        Plain("PRAGMA foreign_keys=ON");
+    }
+
+    ~SqliteDatabase() override {
+        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
+
+    void Run(const std::function<void(Transaction&)>& body) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // IMMEDIATE takes the write lock at once, so other processes on the
+        // same file (the admin commands) wait instead of failing mid-way.
+        Plain("BEGIN IMMEDIATE");
+        try {
+            body(*this);
+            Plain("COMMIT");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    std::string ShareLock() const override { return ""; }
+    std::string SerialKey() const override { return "INTEGER PRIMARY KEY"; }
+    std::string Name() const override { return "SQLite"; }
+
+private:
+    std::vector<Row> Query(const std::string& sql, const Params& params) override {
+        sqlite3_stmt* statement = Prepare(sql, params);
+        std::vector<Row> rows;
+        for (;;) {
+            const int rc = sqlite3_step(statement);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) Fail(statement);
+            Row row;
+            const int columns = sqlite3_column_count(statement);
+            for (int c = 0; c < columns; ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                row.values.emplace_back(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, c)))
+                                             : std::string());
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_reset(statement);
+        return rows;
+    }
+
+    int64_t Execute(const std::string& sql, const Params& params) override {
+        sqlite3_stmt* statement = Prepare(sql, params);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) Fail(statement);
+        sqlite3_reset(statement);
+        return sqlite3_changes64(db_);
+    }
+
+    sqlite3_stmt* Prepare(const std::string& sql, const Params& params) {
+        sqlite3_stmt*& statement = statements_[sql];
+        if (!statement) {
+            if (sqlite3_prepare_v2(db_, ToSqliteParams(sql).c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+                statements_.erase(sql);
+                throw DatabaseError(std::string("SQLite prepare: ") + sqlite3_errmsg(db_));
+            }
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int index = static_cast<int>(i + 1);
+            if (params[i].isInt)
+                sqlite3_bind_int64(statement, index, params[i].number);
+            else
+                sqlite3_bind_text(statement, index, params[i].text.data(), static_cast<int>(params[i].text.size()),
+                                  SQLITE_TRANSIENT);
+        }
+        return statement;
+    }
+
+    [[noreturn]] void Fail(sqlite3_stmt* statement) {
+        const std::string message = sqlite3_errmsg(db_);
+        sqlite3_reset(statement);
+        throw DatabaseError("SQLite: " + message);
+    }
+
+    void Plain(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "unknown error";
+            sqlite3_free(error);
+            throw DatabaseError("SQLite: " + message);
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> OpenSqlite(const std::string& path) { return std::make_unique<SqliteDatabase>(path); }
+
+}  // namespace zorvic::server
