@@ -426,7 +426,7 @@ std::vector<RankRow> GameService::RankingIn(Transaction& tx, const Tournament& t
     }
     const auto rows = tx.Query("SELECT p.username, s.score, p.avatar_id FROM scores s"
                                " JOIN players p ON p.uuid = s.uuid WHERE s.tournament_id = $1"
-                               " ORDER BY s.score, s.updated_at, s.uuid LIMIT $2",
+                               " ORDER BY s.score, s.updated_at, p.name_key LIMIT $2",
                                {t.id, static_cast<int64_t>(limit)});
     RankSorted(
         rows, [](const Row& r) { return r.Int(1); },

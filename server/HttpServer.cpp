@@ -118,7 +118,11 @@ void HttpServer::Routes() {
 }
 
 bool HttpServer::SweepIfDue() {
-    if (service_.clock().Now() < nextDue_.load()) return false;
+    // Another instance or an admin command may have added a tournament, so the
+    // next end date is read again once per clock second, by one request.
+    const int64_t now = service_.clock().Now();
+    int64_t checked = lastCheck_.load();
+    if (now < nextDue_.load() && (now == checked || !lastCheck_.compare_exchange_strong(checked, now))) return false;
     Sweep();
     return true;
 }
@@ -158,6 +162,8 @@ void HttpServer::Run() {
     stopped_.notify_all();
     sweeper.join();
 }
+
+bool HttpServer::Running() const { return http_->is_running(); }
 
 void HttpServer::Stop() {
     {

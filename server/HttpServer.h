@@ -41,6 +41,8 @@ public:
     // Serves until Stop(); also runs the periodic sweep.
     void Run();
     void Stop();
+    // True once Run() listens.
+    bool Running() const;
     // Closes ended tournaments now and republishes; safe from any thread.
     void Sweep();
 
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<httplib::Server> http_;
     std::mutex sweepMutex_;
     std::atomic<int64_t> nextDue_;
+    std::atomic<int64_t> lastCheck_{0};
     std::mutex stopMutex_;
     std::condition_variable stopped_;
     bool stopping_ = false;
