@@ -83,6 +83,9 @@ void RankSorted(const Rows& rows, ScoreOf scoreOf, Each each) {
     }
 }
 
+// Rewards, scores and nested ranking rows of one user-info answer.
+constexpr int kInfoRows = 50;
+
 const char* const kPalette[] = {"#01edd8", "#7b5cff", "#ff5c8a", "#ffb300", "#2ecc71", "#3498db"};
 
 }  // namespace
@@ -215,24 +218,28 @@ Answer GameService::UserInfo(const std::string& uuid) {
     if (uuid.empty()) return Answer{200, Json{{"rewards", rewards}, {"scores", scores}}};
     if (!LooksLikeUuid(uuid)) return Error(400, "bad_request");
     db_.Run([&](Transaction& tx) {
+        // Bounded so the answer stays far below the game's 1 MiB limit: the
+        // newest rewards first, older ones listed once these are claimed; the
+        // game fetches a full ranking from the content host anyway.
         const auto owed = tx.Query("SELECT tournament_id, rank, reward, score FROM results"
-                                   " WHERE uuid = $1 AND reward > 0 AND claimed_at = 0 ORDER BY tournament_id",
-                                   {uuid});
+                                   " WHERE uuid = $1 AND reward > 0 AND claimed_at = 0"
+                                   " ORDER BY tournament_id DESC LIMIT $2",
+                                   {uuid, static_cast<int64_t>(kInfoRows)});
         for (const Row& r : owed) {
             const std::optional<Tournament> t = ReadTournament(tx, r.Int(0), false);
             if (!t) continue;
             rewards.push_back(Json{{"rank", r.Int(1)},
                                    {"reward", r.Int(2)},
                                    {"score", r.Int(3)},
-                                   {"tournament", TournamentJson(*t, RankingIn(tx, *t, options_.rankingRows))},
+                                   {"tournament", TournamentJson(*t, RankingIn(tx, *t, kInfoRows))},
                                    {"tournament_id", t->id}});
         }
         const auto played = tx.Query(
             "SELECT s.tournament_id, s.score, s.ts, s.signature, s.updated_at, r.rank,"
             " (SELECT COUNT(*) FROM scores b WHERE b.tournament_id = s.tournament_id AND b.score < s.score)"
             " FROM scores s LEFT JOIN results r ON r.tournament_id = s.tournament_id AND r.uuid = s.uuid"
-            " WHERE s.uuid = $1 ORDER BY s.updated_at DESC, s.tournament_id DESC LIMIT 50",
-            {uuid});
+            " WHERE s.uuid = $1 ORDER BY s.updated_at DESC, s.tournament_id DESC LIMIT $2",
+            {uuid, static_cast<int64_t>(kInfoRows)});
         for (const Row& r : played) {
             const int64_t rank = r.Text(5).empty() ? r.Int(6) + 1 : r.Int(5);
             scores.push_back(Json{{"user_uuid", uuid},

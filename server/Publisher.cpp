@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <sstream>
 #include <stdexcept>
 
@@ -87,22 +89,58 @@ void Publisher::PublishTournaments() {
 
 void Publisher::WriteTournaments() {
     const int64_t now = service_.clock().Now();
-    Json list = Json::array();
+    struct Entry {
+        std::string text;
+        bool closed;
+        int64_t endDate;
+    };
+    std::vector<Entry> entries;
+    size_t total = 2;
     for (const Tournament& t : service_.Tournaments()) {
-        const bool listed = t.closed == 0 || t.endDate + options_.keepClosedSeconds >= now;
-        if (t.closed != 0) {
-            const std::string path = ContentFolder() + "/tournament_" + std::to_string(t.id) + ".json";
-            // Final rankings never change once written.
-            if (!fs::exists(path)) {
-                Json rows = Json::array();
-                for (const RankRow& row : service_.Ranking(t, std::numeric_limits<int32_t>::max()))
-                    rows.push_back(Json{{"u", row.name}, {"r", row.rank}, {"s", row.score}, {"a", row.avatar}});
-                WriteFileAtomic(path, rows.dump());
-            }
+        if (t.closed != 0) WriteFinalRanking(t);
+        if (t.closed == 0 || t.endDate + options_.keepClosedSeconds >= now) {
+            entries.push_back({TournamentJson(t, service_.Ranking(t, options_.rankingRows)).dump(), t.closed != 0,
+                               t.endDate});
+            total += entries.back().text.size() + 1;
         }
-        if (listed) list.push_back(TournamentJson(t, service_.Ranking(t, options_.rankingRows)));
     }
-    WriteFileAtomic(ContentFolder() + "/tournaments.json", list.dump());
+    // Too big for the game: the closed tournaments that ended first go.
+    std::vector<size_t> closedOldestFirst;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].closed) closedOldestFirst.push_back(i);
+    std::stable_sort(closedOldestFirst.begin(), closedOldestFirst.end(),
+                     [&](size_t a, size_t b) { return entries[a].endDate < entries[b].endDate; });
+    std::vector<bool> dropped(entries.size(), false);
+    for (size_t i : closedOldestFirst) {
+        if (total <= options_.maxFileBytes) break;
+        dropped[i] = true;
+        total -= entries[i].text.size() + 1;
+    }
+    if (total > options_.maxFileBytes)
+        std::fprintf(stderr, "warning: tournaments.json is %zu bytes with only open tournaments left\n", total);
+    std::string text = "[";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (dropped[i]) continue;
+        if (text.size() > 1) text += ",";
+        text += entries[i].text;
+    }
+    text += "]";
+    WriteFileAtomic(ContentFolder() + "/tournaments.json", text);
+}
+
+void Publisher::WriteFinalRanking(const Tournament& t) {
+    const std::string path = ContentFolder() + "/tournament_" + std::to_string(t.id) + ".json";
+    // Final rankings never change once written.
+    if (fs::exists(path)) return;
+    std::string text = "[";
+    for (const RankRow& row : service_.Ranking(t, std::numeric_limits<int32_t>::max())) {
+        const std::string item = Json{{"u", row.name}, {"r", row.rank}, {"s", row.score}, {"a", row.avatar}}.dump();
+        if (text.size() + item.size() + 2 > options_.maxFileBytes) break;
+        if (text.size() > 1) text += ",";
+        text += item;
+    }
+    text += "]";
+    WriteFileAtomic(path, text);
 }
 
 }  // namespace zorvic::server

@@ -8,6 +8,7 @@ namespace zorvic::server {
 
 class Catalogue;
 class GameService;
+struct Tournament;
 
 // Writes the level-content host's folder: the tournament list, the final
 // ranking of each closed tournament, the level catalogue per language and the
@@ -18,6 +19,10 @@ public:
     struct Options {
         int rankingRows = 50;            // rows of each tournament in the list
         int64_t keepClosedSeconds = 14 * 86400;  // closed tournaments stay listed this long
+        // The game refuses content answers above 16 MiB: past this size the
+        // list drops its oldest closed tournaments, and a final ranking keeps
+        // its best rows.
+        size_t maxFileBytes = 15u << 20;
     };
 
     Publisher(GameService& service, std::string folder, Options options);
@@ -33,6 +38,7 @@ public:
 
 private:
     void WriteTournaments();
+    void WriteFinalRanking(const Tournament& t);
 
     GameService& service_;
     std::string folder_;

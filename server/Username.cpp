@@ -10,7 +10,6 @@
 namespace zorvic::server {
 namespace {
 
-constexpr size_t kMinLength = 3;
 constexpr size_t kMaxLength = 16;
 
 // Decodes strict UTF-8 (no overlongs, no surrogates); false on any fault.
@@ -67,15 +66,22 @@ locale_t Utf8Locale() {
 std::optional<std::string> UsernameKey(const std::string& name) {
     if (name.find("error") != std::string::npos) return std::nullopt;
     std::vector<char32_t> cps;
-    if (!Decode(name, cps) || cps.size() < kMinLength || cps.size() > kMaxLength) return std::nullopt;
+    if (!Decode(name, cps) || cps.size() > kMaxLength) return std::nullopt;
     const locale_t locale = Utf8Locale();
     if (locale == static_cast<locale_t>(0)) return std::nullopt;
+    // Spaces around the name do not make another name.
+    size_t first = 0, last = cps.size();
+    while (first < last && cps[first] == U' ') ++first;
+    while (last > first && cps[last - 1] == U' ') --last;
+    if (first == last) return std::nullopt;
     std::string key;
-    for (char32_t cp : cps) {
-        const bool ascii = cp < 0x80;
-        const bool allowed = cp == U' ' || cp == U'_' || cp == U'-' || (cp >= U'0' && cp <= U'9') ||
-                             (ascii ? ((cp | 0x20) >= U'a' && (cp | 0x20) <= U'z')
-                                    : iswalpha_l(static_cast<wint_t>(cp), locale) != 0);
+    for (size_t i = first; i < last; ++i) {
+        const char32_t cp = cps[i];
+        // Printable ASCII but the markup brackets of the rich-text renderer,
+        // which would restyle every ranking the name appears in; beyond
+        // ASCII, letters and digits of any script.
+        const bool allowed = cp < 0x80 ? (cp >= 0x20 && cp < 0x7f && cp != U'<' && cp != U'>')
+                                       : iswalnum_l(static_cast<wint_t>(cp), locale) != 0;
         if (!allowed) return std::nullopt;
         Encode(static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), locale)), key);
     }

@@ -43,7 +43,7 @@ Storage and content (every command):
   --clock-file FILE     read the current time (Unix seconds) from FILE at every use, for tests;
                         the system clock while FILE is missing
   --auto-duration DUR   length of the tournaments made automatically (default 3d)
-  --ranking-rows N      ranking rows published with each tournament (default 50)
+  --ranking-rows N      ranking rows published with each tournament, 1 to 1000 (default 50)
   --keep-closed DUR     how long closed tournaments stay in tournaments.json (default 14d)
 
 Serving:
@@ -160,8 +160,17 @@ struct Setup {
     std::unique_ptr<Publisher> publisher;
 
     Setup(const Args& args, int connections) {
+        // Every flag is checked before anything is opened or written.
+        ServiceOptions so;
+        if (args.Has("--auto-duration")) so.autoDuration = ParseDuration("--auto-duration", args.Get("--auto-duration"));
+        if (args.Has("--ranking-rows"))
+            so.rankingRows = static_cast<int>(ParseInt("--ranking-rows", args.Get("--ranking-rows"), 1, 1000));
+        Publisher::Options po;
+        po.rankingRows = so.rankingRows;
+        if (args.Has("--keep-closed")) po.keepClosedSeconds = ParseDuration("--keep-closed", args.Get("--keep-closed"));
         assets = args.Get("--assets", DefaultAssets());
         settings = Settings::Load(assets + "/settings.json", args.Get("--config"));
+        catalogue = Catalogue::Load(assets + "/levels.json");
         if (args.Has("--clock-file"))
             clock = std::make_unique<FileClock>(args.Get("--clock-file"));
         else
@@ -170,15 +179,7 @@ struct Setup {
         fs::create_directories(dataDir);
         db = OpenDatabase(args.Get("--database", dataDir + "/zorvic.db"), connections);
         db->Migrate();
-        catalogue = Catalogue::Load(assets + "/levels.json");
-        ServiceOptions so;
-        if (args.Has("--auto-duration")) so.autoDuration = ParseDuration("--auto-duration", args.Get("--auto-duration"));
-        if (args.Has("--ranking-rows"))
-            so.rankingRows = static_cast<int>(ParseInt("--ranking-rows", args.Get("--ranking-rows"), 1, 10000));
         service = std::make_unique<GameService>(*db, *clock, settings, so, &*catalogue);
-        Publisher::Options po;
-        po.rankingRows = so.rankingRows;
-        if (args.Has("--keep-closed")) po.keepClosedSeconds = ParseDuration("--keep-closed", args.Get("--keep-closed"));
         publisher = std::make_unique<Publisher>(*service, args.Get("--public-dir", dataDir + "/public"), po);
         service->SetOnPublicChange([p = publisher.get()] { p->PublishTournaments(); });
     }
@@ -193,14 +194,15 @@ int Serve(const Args& args) {
     Reject(args, kTournamentFlags, "serving");
     HttpOptions ho;
     ho.threads = static_cast<int>(ParseInt("--threads", args.Get("--threads", "32"), 1, 1024));
-    Setup setup(args, ho.threads);
     ho.host = args.Get("--host", "127.0.0.1");
-    ho.port = static_cast<int>(ParseInt("--port", args.Get("--port", std::to_string(setup.settings.port)), 0, 65535));
+    if (args.Has("--port")) ho.port = static_cast<int>(ParseInt("--port", args.Get("--port"), 0, 65535));
     ho.maxBody = static_cast<size_t>(ParseInt("--max-body", args.Get("--max-body", "4096"), 64, 1 << 20));
     ho.ratePerMinute = static_cast<int>(ParseInt("--rate-limit", args.Get("--rate-limit", "120"), 0, 1000000));
     ho.rateBurst = static_cast<int>(ParseInt("--rate-burst", args.Get("--rate-burst", "60"), 1, 1000000));
     ho.sweepSeconds = static_cast<int>(ParseInt("--sweep-seconds", args.Get("--sweep-seconds", "5"), 1, 3600));
     ho.log = !args.Has("--quiet");
+    Setup setup(args, ho.threads);
+    if (!args.Has("--port")) ho.port = setup.settings.port;
 
     setup.publisher->PublishContent(*setup.catalogue, setup.assets + "/remote_config_defaults.json");
     setup.service->SeedTournaments();
@@ -237,10 +239,14 @@ int Serve(const Args& args) {
 int TournamentCommand(const Args& args) {
     Reject(args, kServeFlags, "tournament commands");
     const std::string verb = args.words.size() > 1 ? args.words[1] : "";
+    if (verb != "create" && verb != "close" && verb != "list") throw UsageError("tournament needs create, close or list");
+    if (args.words.size() > 2) throw UsageError("unexpected \"" + args.words[2] + "\"");
+    if (verb == "create" && (!args.Has("--lang") || !args.Has("--list")))
+        throw UsageError("tournament create needs --lang and --list");
+    if (verb == "close" && !args.Has("--id")) throw UsageError("tournament close needs --id");
     Setup setup(args, 1);
     GameService& service = *setup.service;
     if (verb == "create") {
-        if (!args.Has("--lang") || !args.Has("--list")) throw UsageError("tournament create needs --lang and --list");
         const std::optional<nlohmann::ordered_json> list = setup.catalogue->Find(args.Get("--list"));
         if (!list) throw UsageError("no list \"" + args.Get("--list") + "\" in the level catalogue");
         if ((*list)["language"] != args.Get("--lang"))
@@ -264,7 +270,6 @@ int TournamentCommand(const Args& args) {
         return 0;
     }
     if (verb == "close") {
-        if (!args.Has("--id")) throw UsageError("tournament close needs --id");
         const int64_t id = ParseInt("--id", args.Get("--id"), 1, std::numeric_limits<int32_t>::max());
         if (!service.CloseTournament(id)) {
             std::fprintf(stderr, "zorvic-server: tournament %lld is unknown or already closed\n",

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,9 +47,11 @@ struct TempDir {
     }
 };
 
-// The address of the throwaway cluster started by CTest; "" when none runs.
+// The address of the throwaway cluster started by scripts/test or by CTest;
+// "" when none runs.
 inline std::string PostgresUrl() {
-    std::string url = ReadText(ZORVIC_PG_URL_FILE);
+    const char* exported = std::getenv("ZORVIC_TEST_POSTGRES_URL");
+    std::string url = exported && *exported ? exported : ReadText(ZORVIC_PG_URL_FILE);
     while (!url.empty() && (url.back() == '\n' || url.back() == ' ')) url.pop_back();
     return url;
 }
@@ -61,6 +64,8 @@ public:
     ~TestDatabase();
     std::unique_ptr<Database> Open(int connections) const;
     bool Available() const { return !where_.empty(); }
+    // The SQLite path or the PostgreSQL address.
+    const std::string& Where() const { return where_; }
 
 private:
     std::string backend_;
@@ -91,11 +96,12 @@ inline std::string WriteCatalogue(const std::string& folder) {
 // The server in this process, on a free loopback port, with a hand-moved clock.
 class LiveServer {
 public:
-    LiveServer(Database& db, const std::string& folder, HttpOptions http = {}, ServiceOptions so = {})
+    LiveServer(Database& db, const std::string& folder, HttpOptions http = {}, ServiceOptions so = {},
+               Publisher::Options po = {})
         : clock_(kStart),
           catalogue_(Catalogue::Load(WriteCatalogue(folder))),
           service_(db, clock_, TestSettings(), so, &catalogue_),
-          publisher_(service_, folder + "/public", Publisher::Options{so.rankingRows, 14 * 86400}),
+          publisher_(service_, folder + "/public", po),
           folder_(folder) {
         service_.SetOnPublicChange([this] { publisher_.PublishTournaments(); });
         std::ofstream(folder + "/remote.json") << R"({"trash_joker_cost":"40","name":"not a number"})";
@@ -218,8 +224,8 @@ protected:
         db_.reset();
         database_.reset();
     }
-    LiveServer& Start(HttpOptions http = {}, ServiceOptions so = {}) {
-        server_ = std::make_unique<LiveServer>(*db_, dir_.path, http, so);
+    LiveServer& Start(HttpOptions http = {}, ServiceOptions so = {}, Publisher::Options po = {}) {
+        server_ = std::make_unique<LiveServer>(*db_, dir_.path, http, so, po);
         return *server_;
     }
 

@@ -131,6 +131,66 @@ TEST_P(Tournaments, ContentHostServesCataloguesAndRemoteConfiguration) {
     EXPECT_EQ(missing.json, Json({{"error", "not_found"}}));
 }
 
+// The game refuses content answers over 16 MiB and API answers over 1 MiB.
+TEST_P(Tournaments, PublicFilesStayUnderTheContentLimit) {
+    LiveServer& s = Start();
+    const std::string ann = s.NewPlayer("Ann"), bob = s.NewPlayer("Bob"), cid = s.NewPlayer("Cid");
+    std::vector<int64_t> closed;
+    for (int i = 0; i < 3; ++i) {
+        closed.push_back(s.NewTournament(100 + i));
+        for (const std::string& uuid : {ann, bob, cid}) s.PostScore(uuid, closed.back(), 1000 + 10 * i);
+    }
+    const int64_t open = s.NewTournament(7200);
+    s.clock().Advance(200);
+    ASSERT_EQ(s.service().CloseDue(), 3);
+
+    const std::string dir = dir_.path + "/small";
+    const Json full = Json::parse(ReadText(s.PublicFile("tournaments.json")));
+    std::map<int64_t, size_t> size;
+    for (const Json& t : full) size[t["tournament_id"]] = t.dump().size();
+    ASSERT_EQ(size.size(), 4u);
+    // Room for the open one and the two closed that ended last.
+    Publisher::Options po;
+    po.maxFileBytes = 2 + size[open] + size[closed[2]] + size[closed[1]] + 3;
+    Publisher small(s.service(), dir, po);
+    small.PublishTournaments();
+    const std::string text = ReadText(dir + "/zorvic/tournaments.json");
+    EXPECT_LE(text.size(), po.maxFileBytes);
+    std::vector<int64_t> listed;
+    for (const Json& t : Json::parse(text)) listed.push_back(t["tournament_id"]);
+    EXPECT_EQ(listed, (std::vector<int64_t>{closed[1], closed[2], open})) << "the oldest closed one goes first";
+
+    // A final ranking keeps the best rows that fit.
+    const std::string row = R"({"u":"Ann","r":1,"s":1000,"a":1})";
+    po.maxFileBytes = 2 + 2 * row.size() + 1 + 5;
+    Publisher tiny(s.service(), dir_.path + "/tiny", po);
+    tiny.PublishTournaments();
+    const Json ranking = Json::parse(ReadText(dir_.path + "/tiny/zorvic/tournament_" + std::to_string(closed[0]) + ".json"));
+    ASSERT_EQ(ranking.size(), 2u);
+    EXPECT_EQ(ranking[0]["r"], 1);
+}
+
+TEST_P(Tournaments, UserInfoListsTheNewestFiftyRewards) {
+    LiveServer& s = Start();
+    const std::string ann = s.NewPlayer("Ann");
+    std::vector<int64_t> ids;
+    for (int i = 0; i < 53; ++i) {
+        ids.push_back(s.NewTournament(3600, 1000));
+        ASSERT_EQ(s.PostScore(ann, ids.back(), 5000).status, 200);
+        ASSERT_TRUE(s.service().CloseTournament(ids.back()));
+    }
+    LiveServer::Reply info = s.Get("/zorvic/user/" + ann + "/info");
+    EXPECT_LT(info.text.size(), 1u << 20);
+    ASSERT_EQ(info.json["rewards"].size(), 50u);
+    EXPECT_EQ(info.json["rewards"][0]["tournament_id"], ids.back());
+    // Claimed ones make room for the older ones.
+    for (size_t i = 50; i < ids.size(); ++i)
+        ASSERT_EQ(s.Post("/zorvic/tournament/reward", LiveServer::ClaimBody(ann, ids[i])).status, 200);
+    info = s.Get("/zorvic/user/" + ann + "/info");
+    ASSERT_EQ(info.json["rewards"].size(), 50u);
+    EXPECT_EQ(info.json["rewards"][49]["tournament_id"], ids[0]);
+}
+
 ZORVIC_BOTH_BACKENDS(Tournaments);
 
 }  // namespace

@@ -9,11 +9,12 @@ namespace {
 
 TEST(UsernameKey, AcceptsTheNameRulesAndFoldsCase) {
     const std::pair<const char*, const char*> good[] = {
-        {"Ann", "ann"}, {"ÉLODIE", "élodie"}, {"Ωmega_7", "ωmega_7"}, {"李小龙", "李小龙"}, {"a b-c_d", "a b-c_d"},
-        {"ABCDEFGHIJKLMNOP", "abcdefghijklmnop"}, {"Error", "error"}};
+        {"Ann", "ann"}, {" ANN ", "ann"}, {"ÉLODIE", "élodie"}, {"Ωmega_7", "ωmega_7"}, {"李明", "李明"},
+        {"a b-c_d", "a b-c_d"}, {"O'Neil J.R.", "o'neil j.r."}, {"ABCDEFGHIJKLMNOP", "abcdefghijklmnop"},
+        {"Error", "error"}};
     for (const auto& [name, key] : good) EXPECT_EQ(UsernameKey(name), std::optional<std::string>(key)) << name;
-    const char* bad[] = {"", "ab", "ABCDEFGHIJKLMNOPQ", "ann!", "a\nb", "ann\xff", "\xc0\xaf" "ab", "emoji\xf0\x9f\x98\x80",
-                         "anerror"};
+    const char* bad[] = {"", "   ", "ABCDEFGHIJKLMNOPQ", "<b>ann", "a\nb", "a\x7f", "ann\xff", "\xc0\xaf" "ab",
+                         "emoji\xf0\x9f\x98\x80", "anerror"};
     for (const char* name : bad) EXPECT_EQ(UsernameKey(name), std::nullopt) << name;
 }
 
