@@ -35,7 +35,9 @@ const char* kHelp = R"(usage:
 Storage and content (every command):
   --data-dir DIR        data folder: the SQLite file zorvic.db and the public/ folder
                         (default $XDG_DATA_HOME/zorvic-server)
-  --database URL        postgresql://... to store in PostgreSQL instead of SQLite
+  --database URL        postgresql://... to store in PostgreSQL instead of SQLite (default
+                        $ZORVIC_DATABASE; keep its password in PGPASSWORD or ~/.pgpass,
+                        out of the process list)
   --public-dir DIR      folder of the level-content host (default DATA_DIR/public)
   --assets DIR          shipped assets: settings.json, levels.json, remote_config_defaults.json
   --config FILE         JSON object whose members replace those of assets/settings.json
@@ -177,7 +179,9 @@ struct Setup {
             clock = std::make_unique<SystemClock>();
         const std::string dataDir = args.Get("--data-dir", DefaultDataDir());
         fs::create_directories(dataDir);
-        db = OpenDatabase(args.Get("--database", dataDir + "/zorvic.db"), connections);
+        const char* envDatabase = std::getenv("ZORVIC_DATABASE");
+        db = OpenDatabase(args.Get("--database", envDatabase && *envDatabase ? envDatabase : dataDir + "/zorvic.db"),
+                          connections);
         db->Migrate();
         service = std::make_unique<GameService>(*db, *clock, settings, so, &*catalogue);
         publisher = std::make_unique<Publisher>(*service, args.Get("--public-dir", dataDir + "/public"), po);
