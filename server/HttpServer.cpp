@@ -67,6 +67,12 @@ void HttpServer::Routes() {
     s.set_keep_alive_timeout(5);
     s.set_keep_alive_max_count(1000);
     s.set_tcp_nodelay(true);
+    // The library's default also sets SO_REUSEPORT, which lets a second
+    // server (or another program) take the same port and half the requests.
+    s.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     s.set_mount_point("/zorvic", publisher_.ContentFolder());
 
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {

@@ -109,5 +109,18 @@ TEST(ExecutableFlags, HelpNamesEveryFlagAndBadFlagsExitTwo) {
     }
 }
 
+// A second server on a busy port must fail, not share the port and take
+// part of the first one's requests.
+TEST(ExecutableFlags, ABusyPortIsRefused) {
+    ServerProcess first;
+    TempDir dir;
+    int status = -1;
+    const std::string out = RunBinary("--quiet --data-dir " + dir.path + " --assets " + std::string(ZORVIC_SOURCE_DIR) +
+                                          "/assets --port " + std::to_string(first.Port()),
+                                      &status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("cannot listen on 127.0.0.1:" + std::to_string(first.Port())), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace zorvic::server::test
