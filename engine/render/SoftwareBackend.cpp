@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/Pictures.h"
+#include "engine/render/RowSpans.h"
 
 // [SECTION] Pixels: blending, sampling
 // [SECTION] Shapes: distance to a rounded rectangle
@@ -92,20 +93,28 @@ Color SamplePicture(const SDL_Surface* src, float u, float v) {
     return {sum[0] / sum[3] / 255, sum[1] / sum[3] / 255, sum[2] / sum[3] / 255, sum[3]};
 }
 
-// Calls shade(localPoint, pixel) for every pixel of `area`, with the
-// pixel's centre taken back to the object's space.
-template <class Shade>
-void EachPixel(SDL_Surface* s, const PixelRect& area, const Affine2D& toLocal, Shade shade) {
-    const Vec2 step{toLocal.a, toLocal.b};
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        Uint32* row = Row(s, y);
-        Vec2 p = toLocal.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            shade(p, row[x]);
-            p = p + step;
-        }
+// The same ink over n pixels at one coverage. Red and blue, then alpha and
+// green, share one multiply each (their products never overflow 16 bits),
+// and the result is bit for bit what Blend gives; the plain loop vectorises.
+void BlendRun(Uint32* dst, int n, const Ink& ink, int a) {
+    if (a <= 0 || n <= 0) return;
+    if (a >= 256) {
+        std::fill(dst, dst + n, 0xFF000000u | static_cast<Uint32>(ink.r << 16 | ink.g << 8 | ink.b));
+        return;
+    }
+    const Uint32 keep = static_cast<Uint32>(256 - a);
+    const Uint32 srcRB = static_cast<Uint32>(ink.r << 16 | ink.b) * static_cast<Uint32>(a);
+    const Uint32 srcAG = static_cast<Uint32>(255 << 16 | ink.g) * static_cast<Uint32>(a);
+    for (int i = 0; i < n; ++i) {
+        const Uint32 d = dst[i];
+        const Uint32 rb = ((srcRB + (d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
+        const Uint32 ag = (srcAG + ((d >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u;
+        dst[i] = ag | rb;
     }
 }
+
+// Blend's integer alpha for a coverage.
+inline int InkAlpha(const Ink& ink, float coverage) { return static_cast<int>(coverage * ink.a * 256 + 0.5f); }
 
 // [SECTION] Shapes: distance to a rounded rectangle
 
@@ -122,13 +131,6 @@ public:
         const float dx = std::fabs(p.x - centre_.x);
         const float dy = std::fabs(p.y - centre_.y);
         return (dx < wide_.x && dy < wide_.y) || (dx < tall_.x && dy < tall_.y);
-    }
-    float CentreX() const { return centre_.x; }
-    // Half the cross's width at a local height; negative where it has none.
-    float HalfWidthAt(float y) const {
-        const float dy = std::fabs(y - centre_.y);
-        if (dy < wide_.y) return wide_.x;
-        return dy < tall_.y ? tall_.x : -1;
     }
 
 private:
@@ -152,13 +154,7 @@ public:
           clipped_(s.clipRight < s.rect.x + s.rect.width) {
         // Full coverage a pixel (or half the softness) in from the edge.
         if (outline_ <= 0 && !clipped_) solid_ = InnerCross(s.rect, radius_, soft_ / 2 + 1 / ppu_);
-        if (s.coveredBy) hidden_ = InnerCross(*s.coveredBy, s.coveredRadius, 1 / ppu_);
     }
-
-    // Pixels an opaque shape drawn next will cover entirely.
-    bool Hidden(Vec2 p) const { return hidden_.Contains(p); }
-    const InnerCross& HiddenCross() const { return hidden_; }
-    const InnerCross& SolidCross() const { return solid_; }
 
     float operator()(Vec2 p) const {
         if (solid_.Contains(p)) return 1;
@@ -180,6 +176,17 @@ public:
         return c;
     }
 
+    Vec2 Centre() const { return centre_; }
+    Vec2 Half() const { return half_; }
+    float Radius() const { return radius_; }
+    // Distances to the edge inside which coverage is whole, and past which it is nothing.
+    float WholeWithin() const { return soft_ > 0 ? -soft_ / 2 : -0.5f / ppu_; }
+    float NothingPast() const { return soft_ > 0 ? soft_ / 2 : 0.5f / ppu_; }
+    float Outline() const { return outline_; }
+    float HalfPixel() const { return 0.5f / ppu_; }
+    bool Clipped() const { return clipped_; }
+    float ClipRight() const { return clipRight_; }
+
 private:
     Vec2 centre_;
     Vec2 half_;
@@ -191,39 +198,61 @@ private:
     float clipRight_;
     bool clipped_;
     InnerCross solid_;
-    InnerCross hidden_;
 };
 
-// Upright shapes go row by row: the runs a cross covers are filled or
-// skipped whole, and only the pixels near the edges get the distance.
-void ShadeUprightRows(SDL_Surface* s, const PixelRect& area, const Affine2D& toLocal, const ShapeCoverage& coverage,
-                      const Ink& ink) {
-    // Pixel columns whose centres lie inside a cross at this row, a pixel
-    // short at each end to stay clear of rounding.
-    auto columns = [&](const InnerCross& cross, float y) -> std::pair<int, int> {
-        const float half = cross.HalfWidthAt(y);
-        if (half <= 0) return {0, 0};
-        const float from = (cross.CentreX() - half - toLocal.tx) / toLocal.a - 0.5f;
-        const float to = (cross.CentreX() + half - toLocal.tx) / toLocal.a - 0.5f;
-        const int x0 = std::max(area.x, static_cast<int>(std::ceil(from)) + 1);
-        const int x1 = std::min(area.x + area.w, static_cast<int>(std::floor(to)));
-        return {x0, std::max(x0, x1)};
-    };
+// Pixels of a shape, row by row: each row's range is found exactly from
+// the geometry, its inside is handed over whole (`fill`), what an opaque
+// shape drawn next hides and an outline's hole are skipped, and only the
+// pixels across an edge get their own coverage (`shade`). Every range is
+// a pixel short inside and a pixel long outside, so rounding never turns a
+// partial pixel into a whole one.
+template <class Fill, class Shade>
+void WalkShapeRows(SDL_Surface* s, const PixelRect& area, const Affine2D& toLocal, const ShapeSpec& spec,
+                   const ShapeCoverage& coverage, Fill fill, Shade shade) {
+    const Vec2 v{toLocal.a, toLocal.b};
+    const float pixel = std::max(std::hypot(toLocal.a, toLocal.b), std::hypot(toLocal.c, toLocal.d));
+    const Vec2 centre = coverage.Centre();
+    const Vec2 half = coverage.Half();
+    const float radius = coverage.Radius();
+    const bool solidInside = coverage.Outline() <= 0;
+    const int from = area.x;
+    const int to = area.x + area.w;
     for (int y = area.y; y < area.y + area.h; ++y) {
-        Uint32* row = Row(s, y);
-        const float localY = toLocal.Apply({0, static_cast<float>(y) + 0.5f}).y;
-        const auto [hiddenFrom, hiddenTo] = columns(coverage.HiddenCross(), localY);
-        const auto [solidFrom, solidTo] = columns(coverage.SolidCross(), localY);
-        int x = area.x;
-        while (x < area.x + area.w) {
-            if (x >= hiddenFrom && x < hiddenTo) {
-                x = hiddenTo;
-            } else if (x >= solidFrom && x < solidTo) {
-                const int end = (hiddenFrom > x && hiddenFrom < solidTo) ? hiddenFrom : solidTo;
-                for (; x < end; ++x) Blend(row[x], ink, 1);
+        // The row's first pixel centre in local units; pixel x is at p0 + (x - from) * v.
+        const Vec2 p0 = toLocal.Apply({static_cast<float>(from) + 0.5f, static_cast<float>(y) + 0.5f});
+        const Vec2 o = p0 - centre;
+        Span outer = LineInOffsetRoundedRect(o, v, half, radius, coverage.NothingPast() + pixel);
+        if (coverage.Clipped()) outer = outer.Cut(LineLeftOf(p0.x, v.x, coverage.ClipRight() + coverage.HalfPixel() + pixel));
+        int x0 = 0, x1 = 0;
+        PixelsOf(outer, 0, to - from, x0, x1);
+        if (x0 >= x1) continue;
+        int f0 = 0, f1 = 0, h0 = 0, h1 = 0;
+        if (solidInside) {
+            Span inner = LineInOffsetRoundedRect(o, v, half, radius, coverage.WholeWithin() - pixel);
+            if (coverage.Clipped()) inner = inner.Cut(LineLeftOf(p0.x, v.x, coverage.ClipRight() - coverage.HalfPixel() - pixel));
+            PixelsOf(inner, x0, x1, f0, f1);
+        } else {
+            // An outline's inside is empty.
+            PixelsOf(LineInOffsetRoundedRect(o, v, half, radius, -coverage.Outline() - coverage.HalfPixel() - pixel), x0,
+                     x1, h0, h1);
+        }
+        if (spec.coveredBy) {
+            const Rect& c = *spec.coveredBy;
+            const Vec2 oc = p0 - c.center();
+            const Span hidden = LineInOffsetRoundedRect(oc, v, {c.width / 2, c.height / 2}, spec.coveredRadius, -pixel);
+            PixelsOf(hidden, x0, x1, h0, h1);
+        }
+        Uint32* row = Row(s, y) + from;
+        int x = x0;
+        while (x < x1) {
+            if (x >= h0 && x < h1) {
+                x = h1;
+            } else if (x >= f0 && x < f1) {
+                const int end = (h0 > x && h0 < f1) ? h0 : f1;
+                fill(row, x, end, p0, v);
+                x = end;
             } else {
-                const float c = coverage(toLocal.Apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
-                if (c > 0) Blend(row[x], ink, c);
+                shade(row[x], p0 + v * static_cast<float>(x));
                 ++x;
             }
         }
@@ -265,19 +294,20 @@ PixelRect SoftwareBackend::Reach(const Rect& local, float margin, const Affine2D
 void SoftwareBackend::DrawShape(const ShapeSpec& shape, const Affine2D& m, Color color) {
     const float ppu = PixelsPerUnit(m);
     if (ppu <= 0 || color.a <= 0) return;
+    const Ink ink(color);
+    // Too faint to change any pixel.
+    if (InkAlpha(ink, 1) <= 0) return;
     const PixelRect area = Reach(shape.rect, shape.softness * ppu / 2 + 1, m);
     if (area.w <= 0 || area.h <= 0) return;
     const ShapeCoverage coverage(shape, ppu);
-    const Ink ink(color);
-    if (IsUpright(m)) {
-        ShadeUprightRows(surface_.get(), area, m.Inverse(), coverage, ink);
-        return;
-    }
-    EachPixel(surface_.get(), area, m.Inverse(), [&](Vec2 p, Uint32& px) {
-        if (coverage.Hidden(p)) return;
-        const float c = coverage(p);
-        if (c > 0) Blend(px, ink, c);
-    });
+    const int whole = InkAlpha(ink, 1);
+    WalkShapeRows(
+        surface_.get(), area, m.Inverse(), shape, coverage,
+        [&](Uint32* row, int x0, int x1, Vec2, Vec2) { BlendRun(row + x0, x1 - x0, ink, whole); },
+        [&](Uint32& px, Vec2 p) {
+            const float c = coverage(p);
+            if (c > 0) Blend(px, ink, c);
+        });
 }
 
 bool SoftwareBackend::DrawPicture(const ShapeSpec& shape, const Affine2D& m, const std::string& picture, Color color) {
@@ -290,14 +320,21 @@ bool SoftwareBackend::DrawPicture(const ShapeSpec& shape, const Affine2D& m, con
     const Affine2D uv = UvMap(shape.rect);
     const float w = static_cast<float>(pixels->w);
     const float h = static_cast<float>(pixels->h);
-    EachPixel(surface_.get(), area, m.Inverse(), [&](Vec2 p, Uint32& px) {
-        const float c = coverage(p);
-        if (c <= 0) return;
+    auto paint = [&](Uint32& px, Vec2 p, float c) {
         const Vec2 t = uv.Apply(p);
         const Color texel = SamplePicture(pixels, t.x * w - 0.5f, t.y * h - 0.5f);
         const Ink ink(Color(texel.r * color.r, texel.g * color.g, texel.b * color.b, texel.a * color.a));
         Blend(px, ink, c);
-    });
+    };
+    WalkShapeRows(
+        surface_.get(), area, m.Inverse(), shape, coverage,
+        [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
+            for (int x = x0; x < x1; ++x) paint(row[x], p0 + v * static_cast<float>(x), 1);
+        },
+        [&](Uint32& px, Vec2 p) {
+            const float c = coverage(p);
+            if (c > 0) paint(px, p, c);
+        });
     return true;
 }
 
@@ -347,10 +384,21 @@ void SoftwareBackend::DrawTurnedGlyphs(const SDL_Surface* glyphs, const Vec2 (&c
     const PixelRect reach = Bounds(corners, 4);
     const PixelRect area = Intersect({reach.x - 1, reach.y - 1, reach.w + 2, reach.h + 2}, clip_);
     const Ink ink(color);
-    EachPixel(surface_.get(), area, toPixels.Inverse(), [&](Vec2 t, Uint32& px) {
-        const float a = SampleAlpha(glyphs, t.x - 0.5f, t.y - 0.5f);
-        if (a > 0) Blend(px, ink, a / 255.0f);
-    });
+    // Only the pixels whose filter footprint meets the run's texels.
+    const Affine2D toTexels = toPixels.Inverse();
+    const Vec2 v{toTexels.a, toTexels.b};
+    const Vec2 half{static_cast<float>(glyphs->w) / 2, static_cast<float>(glyphs->h) / 2};
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const Vec2 t0 = toTexels.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
+        int x0 = 0, x1 = 0;
+        PixelsOf(LineInRoundedRect(t0 - half, v, {half.x + 1.5f, half.y + 1.5f}, 0), 0, area.w, x0, x1);
+        Uint32* row = Row(surface_.get(), y) + area.x;
+        for (int x = x0; x < x1; ++x) {
+            const Vec2 t = t0 + v * static_cast<float>(x);
+            const float a = SampleAlpha(glyphs, t.x - 0.5f, t.y - 0.5f);
+            if (a > 0) Blend(row[x], ink, a / 255.0f);
+        }
+    }
 }
 
 bool SoftwareBackend::ReadRgba(const PixelRect& area, uint8_t* out) {
