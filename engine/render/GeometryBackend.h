@@ -28,6 +28,7 @@ public:
     void DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Affine2D& m, Color color) override;
     void Finish() override { Flush(); }
     void Present() override;
+    bool KeepsFrame() const override { return false; }
     bool ReadRgba(const PixelRect& area, uint8_t* out) override;
     bool IsVsync() const override { return vsync_; }
     size_t CachedRasters() const override { return textures_.Count(); }

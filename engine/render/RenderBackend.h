@@ -64,6 +64,8 @@ public:
     // RGBA bytes of an area of the finished frame, row by row from the top.
     virtual bool ReadRgba(const PixelRect& area, uint8_t* out) = 0;
     virtual bool IsVsync() const { return false; }
+    // The drawn frame stays readable after Present (not so a window's).
+    virtual bool KeepsFrame() const { return true; }
 
     // Cached rasters (textures, glyph runs), for tests and benchmarks.
     virtual size_t CachedRasters() const = 0;

@@ -9,9 +9,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/FrameRecorder.h"
 #include "engine/render/GeometryBackend.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/SoftwareBackend.h"
+#include "engine/render/StreamedBackend.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -42,6 +44,10 @@ bool Overlaps(const PixelRect& a, const PixelRect& b) {
 
 struct Renderer::Impl {
     std::unique_ptr<RenderBackend> backend;
+    // The tree walk draws here; a frame equal to the last one shown is then
+    // not drawn again.
+    std::unique_ptr<FrameRecorder> recorder;
+    bool skipped = false;
     CanvasScaler scaler;
     // The clip of the RectMask2D objects being drawn; none: the whole output.
     std::optional<PixelRect> clip;
@@ -52,7 +58,7 @@ struct Renderer::Impl {
     bool OnScreen(const Rect& local, const Affine2D& m) const { return Overlaps(PixelBounds(local, m), View()); }
     void SetClip(const std::optional<PixelRect>& rect) {
         clip = rect;
-        backend->SetClip(clip);
+        recorder->SetClip(clip);
     }
     void DrawObject(GameObject* go, const Affine2D& parent, float parentAlpha);
     void DrawComponents(GameObject* go, const Affine2D& m, float alpha);
@@ -74,6 +80,7 @@ bool Renderer::CreateOffscreen(int width, int height, std::string* error) {
     }
     impl_ = std::make_unique<Impl>();
     impl_->backend = std::move(backend);
+    impl_->recorder = std::make_unique<FrameRecorder>(*impl_->backend);
     impl_->scaler = Scaler();
     return true;
 }
@@ -88,7 +95,11 @@ bool Renderer::CreateForWindow(SDL_Window* window, std::string* error) {
         return false;
     }
     impl_ = std::make_unique<Impl>();
-    impl_->backend = std::make_unique<GeometryBackend>(renderer);
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software) impl_->backend = std::make_unique<StreamedBackend>(renderer);
+    else impl_->backend = std::make_unique<GeometryBackend>(renderer);
+    impl_->recorder = std::make_unique<FrameRecorder>(*impl_->backend);
     impl_->scaler = Scaler();
     return true;
 }
@@ -116,18 +127,33 @@ void Renderer::Draw(Scene& scene) {
     if (!r.backend) return;
     r.scaler = Scaler();
     r.clip.reset();
-    r.backend->Begin(clearColor);
+    r.recorder->Begin(clearColor);
     GameObject* canvas = scene.Canvas();
     const Affine2D root = canvas->Parent() ? canvas->Parent()->Transform().WorldMatrix() : Affine2D{};
     r.DrawObject(canvas, r.scaler.WorldToPixelMatrix() * root, 1.0f);
-    r.backend->Finish();
+    r.skipped = r.recorder->SameAsReplayed();
+    if (!r.skipped) r.recorder->Replay();
 }
 
 void Renderer::Present() {
-    if (impl_->backend) impl_->backend->Present();
+    // The target still holds, and shows, the same frame.
+    if (impl_->backend && !impl_->skipped) impl_->backend->Present();
+}
+
+bool Renderer::LastFrameSkipped() const { return impl_->skipped; }
+
+void Renderer::Invalidate() {
+    if (impl_->recorder) impl_->recorder->Invalidate();
+}
+
+void Renderer::EnsureDrawn() {
+    if (!impl_->skipped || !impl_->backend || impl_->backend->KeepsFrame()) return;
+    impl_->recorder->Replay();
+    impl_->skipped = false;
 }
 
 std::vector<uint8_t> Renderer::ReadFrame() {
+    EnsureDrawn();
     const Vec2 size = PixelSize();
     const PixelRect all{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
     std::vector<uint8_t> rgba(static_cast<size_t>(all.w) * all.h * 4);
@@ -150,6 +176,7 @@ bool Renderer::SavePng(const std::string& path) {
 
 Color Renderer::ReadPixel(int x, int y) {
     uint8_t rgba[4] = {0, 0, 0, 0};
+    EnsureDrawn();
     if (!impl_->backend || !impl_->backend->ReadRgba({x, y, 1, 1}, rgba)) return {};
     return {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
 }
@@ -214,17 +241,17 @@ void Renderer::Impl::DrawImage(const Image& image, const Affine2D& m, float grou
             shadow.coveredBy = body;
             shadow.coveredRadius = shape.radius;
         }
-        backend->DrawShape(shadow, m, image.shadowColor.WithAlpha(image.shadowColor.a * alpha));
+        recorder->DrawShape(shadow, m, image.shadowColor.WithAlpha(image.shadowColor.a * alpha));
     }
     ShapeSpec fill = shape;
     if (image.fillAmount < 1) fill.clipRight = body.x + body.width * std::max(image.fillAmount, 0.0f);
     const Color color = image.color.WithAlpha(alpha);
     // A missing picture shows the plain shape, as an image without one does.
-    if (image.sprite.empty() || !backend->DrawPicture(fill, m, image.sprite, color)) backend->DrawShape(fill, m, color);
+    if (image.sprite.empty() || !recorder->DrawPicture(fill, m, image.sprite, color)) recorder->DrawShape(fill, m, color);
     if (image.outlineWidth > 0 && image.outlineColor.a > 0) {
         ShapeSpec ring = shape;
         ring.outline = image.outlineWidth;
-        backend->DrawShape(ring, m, image.outlineColor.WithAlpha(image.outlineColor.a * alpha));
+        recorder->DrawShape(ring, m, image.outlineColor.WithAlpha(image.outlineColor.a * alpha));
     }
 }
 
@@ -258,7 +285,7 @@ void Renderer::Impl::DrawRun(const PlacedRun& run, const Rect& box, const Affine
     const float ascent = Fonts::LineMetrics(run.face, pixels).ascent;
     const Vec2 topLeft{box.x + run.x - outline * unit, box.y + box.height - run.baseline + (ascent + outline) * unit};
     if (!OnScreen({topLeft.x, topLeft.y - run.size * 2, run.width + 2 * outline * unit, run.size * 2}, m)) return;
-    backend->DrawGlyphs({run.face, pixels, outline, run.text}, topLeft, m, color);
+    recorder->DrawGlyphs({run.face, pixels, outline, run.text}, topLeft, m, color);
 }
 
 }  // namespace engine

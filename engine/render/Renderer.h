@@ -41,6 +41,10 @@ public:
     void Draw(Scene& scene);
     // Shows the drawn frame (window) and frees textures gone unused.
     void Present();
+    // The last Draw found the frame unchanged and left the target alone.
+    bool LastFrameSkipped() const;
+    // The next Draw draws in full (the window lost its pixels).
+    void Invalidate();
     // The drawn frame as a PNG; call between Draw and Present.
     bool SavePng(const std::string& path);
     // A pixel of the drawn frame, SDL coordinates (origin top-left).
@@ -59,6 +63,9 @@ public:
     uint64_t TexturesCreated() const;
 
 private:
+    // A skipped frame on a target that does not keep it is drawn before reading.
+    void EnsureDrawn();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

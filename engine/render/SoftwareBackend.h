@@ -17,6 +17,8 @@ public:
     SoftwareBackend(int width, int height);
     ~SoftwareBackend() override;
     bool Ok() const { return surface_ != nullptr; }
+    // The frame's pixels, ARGB8888.
+    const SDL_Surface* Surface() const { return surface_.get(); }
 
     Vec2 OutputSize() const override;
     void Begin(Color clear) override;

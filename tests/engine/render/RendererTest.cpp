@@ -271,6 +271,36 @@ TEST_P(RendererTest, ScreenshotIsAReadablePng) {
     SDL_FreeSurface(loaded);
 }
 
+// An unchanged frame is left as it is on the target, on both targets; any
+// change, or a target that lost its pixels, draws it again.
+TEST_P(RendererTest, UnchangedFrameIsNotDrawnAgain) {
+    Image* image = AddImage(scene.Canvas(), centre, {300, 300}, {1, 0, 0, 1});
+    GameObject* label = scene.CreateObject("label");
+    label->Transform().SetSize({600, 120});
+    label->Transform().SetPosition({540, 300, 0});
+    label->AddComponent<Text>()->SetText("ZORVIC");
+    auto frame = [&] {
+        renderer.Draw(scene);
+        const bool skipped = renderer.LastFrameSkipped();
+        ExpectColor(AtLocal(image, {0, 0}), image->color, "the frame reads back either way");
+        renderer.Present();
+        return skipped;
+    };
+    EXPECT_FALSE(frame());
+    EXPECT_TRUE(frame());
+    EXPECT_TRUE(frame());
+    image->color = {0, 0, 1, 1};
+    EXPECT_FALSE(frame());
+    EXPECT_TRUE(frame());
+    label->GetComponent<Text>()->SetText("ZORVIK");
+    EXPECT_FALSE(frame());
+    image->transform().SetLocalEulerAngles({0, 0, 0.5f});
+    EXPECT_FALSE(frame());
+    renderer.Invalidate();
+    EXPECT_FALSE(frame());
+    EXPECT_TRUE(frame());
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, RendererTest, testing::Values(Target::Offscreen, Target::Window),
                          [](const testing::TestParamInfo<Target>& info) {
                              return info.param == Target::Window ? "Window" : "Offscreen";
