@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -42,6 +43,8 @@ bool App::Init(const AppOptions& options, std::string* error) {
     // Events only, so Ctrl+C still ends the loop cleanly; no display is touched.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) initedSubsystems_ |= SDL_INIT_EVENTS;
     if (!options_.fixedDt) options_.fixedDt = 1.0 / 60;
+    if (options_.headlessSizeGiven)
+        return renderer_->CreateOffscreen(options_.windowWidth, options_.windowHeight, error);
     const Vec2 size = CanvasScaler::kReferenceSize;
     return renderer_->CreateOffscreen(static_cast<int>(size.x), static_cast<int>(size.y), error);
 }
@@ -130,6 +133,9 @@ void App::PollEvents(Scene& scene) {
 void App::HandleWindowEvent(const SDL_Event& e, Scene& scene) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(scene); break;
+        // The window's pixels were lost: the next frame is drawn in full.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: renderer_->Invalidate(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(scene, true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(scene, false); break;
         default: break;
@@ -186,13 +192,17 @@ bool App::ScreenshotDue() const {
 }
 
 void App::SaveScreenshot() {
-    const std::string path = options_.screenshotDir + "/frame_" + std::to_string(frame_) + ".png";
+    // Zero-padded so a folder listing sorts in frame order.
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%06llu.png", static_cast<unsigned long long>(frame_));
+    const std::string path = options_.screenshotDir + name;
     if (!renderer_->SavePng(path)) Log::Warning("App: cannot write the screenshot " + path + ": " + SDL_GetError());
 }
 
 void App::PaceFrame() {
-    // Without vsync a window would spin the CPU; headless runs go flat out.
-    if (options_.headless || renderer_->IsVsync()) return;
+    // Without vsync a window would spin the CPU, and vsync does not wait for
+    // a frame left undrawn; headless runs go flat out.
+    if (options_.headless || (renderer_->IsVsync() && !renderer_->LastFrameSkipped())) return;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < kTargetFrameSeconds) SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000));

@@ -22,6 +22,8 @@ struct AppOptions {
     bool headless = false;
     int windowWidth = 540;
     int windowHeight = 960;
+    // Headless frames are the reference size unless a size was asked for.
+    bool headlessSizeGiven = false;
     // Seconds per frame; headless runs default to 1/60.
     std::optional<double> fixedDt;
     uint64_t maxFrames = 0;  // 0: until quit
