@@ -11,11 +11,17 @@
 
 namespace engine {
 namespace {
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+// Little-endian into a buffer sized up front: growing a vector byte by byte
+// here also trips GCC's -Wstringop-overflow.
+uint8_t* PutLe(uint8_t* at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) *at++ = static_cast<uint8_t>(value >> (8 * i));
+    return at;
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+uint8_t* PutTag(uint8_t* at, const char* tag) {
+    std::memcpy(at, tag, 4);
+    return at + 4;
+}
 
 // Converts decoded audio of any SDL format to mono S16 at our rate.
 bool ConvertToClipFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<int16_t>& out) {
@@ -65,22 +71,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 
 std::vector<uint8_t> AudioClip::ToWav() const {
     const uint32_t dataBytes = static_cast<uint32_t>(samples_.size() * sizeof(int16_t));
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutTag(out, "RIFF");
-    PutLe(out, 36 + dataBytes, 4);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);  // PCM
-    PutLe(out, 1, 2);  // mono
-    PutLe(out, kSampleRate, 4);
-    PutLe(out, kSampleRate * 2, 4);  // bytes per second
-    PutLe(out, 2, 2);                // bytes per frame
-    PutLe(out, 16, 2);               // bits per sample
-    PutTag(out, "data");
-    PutLe(out, dataBytes, 4);
-    for (int16_t s : samples_) PutLe(out, static_cast<uint16_t>(s), 2);
+    std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes));
+    uint8_t* at = out.data();
+    at = PutTag(at, "RIFF");
+    at = PutLe(at, 36 + dataBytes, 4);
+    at = PutTag(at, "WAVE");
+    at = PutTag(at, "fmt ");
+    at = PutLe(at, 16, 4);
+    at = PutLe(at, 1, 2);  // PCM
+    at = PutLe(at, 1, 2);  // mono
+    at = PutLe(at, kSampleRate, 4);
+    at = PutLe(at, kSampleRate * 2, 4);  // bytes per second
+    at = PutLe(at, 2, 2);                // bytes per frame
+    at = PutLe(at, 16, 2);               // bits per sample
+    at = PutTag(at, "data");
+    at = PutLe(at, dataBytes, 4);
+    for (int16_t s : samples_) at = PutLe(at, static_cast<uint16_t>(s), 2);
     return out;
 }
 

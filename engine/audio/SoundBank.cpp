@@ -1,6 +1,12 @@
 #include "engine/audio/SoundBank.h"
 
+#include <cstring>
+#include <fstream>
+#include <future>
 #include <map>
+#include <mutex>
+
+#include "engine/audio/Synthesizer.h"
 
 namespace engine {
 namespace {
@@ -311,14 +317,132 @@ std::optional<SynthSpec> SoundBank::Recipe(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+// Bump when the synthesiser's output changes, so cached clips render again.
+constexpr uint64_t kSynthVersion = 2;
+constexpr char kCacheMagic[4] = {'Z', 'S', 'N', 'D'};
+
+using ClipFuture = std::shared_future<std::shared_ptr<const AudioClip>>;
+
+struct Bank {
+    std::mutex mutex;
+    std::map<std::string, ClipFuture, std::less<>> clips;
+    // Joined at exit by its destructor.
+    std::future<void> worker;
+};
+
+Bank& TheBank() {
+    static Bank bank;
+    return bank;
+}
+
+std::vector<int16_t> ReadCached(const std::filesystem::path& file, uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4];
+    uint64_t storedKey = 0;
+    uint32_t count = 0;
+    if (!in.read(magic, 4) || std::memcmp(magic, kCacheMagic, 4) != 0) return {};
+    if (!in.read(reinterpret_cast<char*>(&storedKey), sizeof storedKey) || storedKey != key) return {};
+    if (!in.read(reinterpret_cast<char*>(&count), sizeof count) || count == 0 || count > 60u * AudioClip::kSampleRate) return {};
+    std::vector<int16_t> samples(count);
+    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(count * sizeof(int16_t)))) return {};
+    if (in.peek() != std::char_traits<char>::eof()) return {};
+    return samples;
+}
+
+// Written beside and renamed into place, so a killed launch leaves either
+// the old file or the new one.
+void WriteCached(const std::filesystem::path& file, uint64_t key, const std::vector<int16_t>& samples) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        const uint32_t count = static_cast<uint32_t>(samples.size());
+        out.write(kCacheMagic, 4);
+        out.write(reinterpret_cast<const char*>(&key), sizeof key);
+        out.write(reinterpret_cast<const char*>(&count), sizeof count);
+        out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(count * sizeof(int16_t)));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> SoundBank::LoadOrRender(const std::string& name, const SynthSpec& recipe,
+                                                          const std::filesystem::path& cacheDir) {
+    if (cacheDir.empty()) return AudioClip::Synth(recipe, name);
+    const uint64_t key = SoundBank::Key(recipe);
+    const std::filesystem::path file = cacheDir / (name + ".pcm");
+    std::vector<int16_t> samples = ReadCached(file, key);
+    if (samples.empty()) {
+        samples = Synthesizer::Render(recipe);
+        WriteCached(file, key, samples);
+    }
+    return std::make_shared<AudioClip>(name, std::move(samples));
+}
+
+uint64_t SoundBank::Key(const SynthSpec& spec) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    auto number = [&mix](auto value) { mix(&value, sizeof value); };
+    number(kSynthVersion);
+    number(spec.gain);
+    number(static_cast<uint64_t>(spec.tones.size()));
+    for (const SynthSpec::Tone& t : spec.tones) {
+        for (float f : {t.start, t.duration, t.frequency, t.frequencyEnd, t.gain, t.envelope.attack, t.envelope.decay,
+                        t.envelope.sustain, t.envelope.release, t.cutoff, t.cutoffEnd, t.vibratoRate, t.vibratoDepth})
+            number(f);
+        number(static_cast<int>(t.wave));
+        number(t.seed);
+    }
+    return h;
+}
+
+void SoundBank::Warm(const std::filesystem::path& cacheDir) {
+    Bank& bank = TheBank();
+    std::vector<std::pair<std::string, std::shared_ptr<std::promise<std::shared_ptr<const AudioClip>>>>> jobs;
+    {
+        std::lock_guard<std::mutex> lock(bank.mutex);
+        if (bank.worker.valid()) return;
+        for (const std::string& name : Names()) {
+            if (bank.clips.count(name)) continue;
+            auto promise = std::make_shared<std::promise<std::shared_ptr<const AudioClip>>>();
+            bank.clips.emplace(name, promise->get_future().share());
+            jobs.emplace_back(name, std::move(promise));
+        }
+        bank.worker = std::async(std::launch::async, [jobs = std::move(jobs), cacheDir] {
+            for (const auto& [name, promise] : jobs) promise->set_value(LoadOrRender(name, *Recipe(name), cacheDir));
+        });
+    }
+}
+
 std::shared_ptr<const AudioClip> SoundBank::Get(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::optional<SynthSpec> recipe = Recipe(name);
-    if (!recipe) return nullptr;
-    std::shared_ptr<const AudioClip> clip = AudioClip::Synth(*recipe, std::string(name));
-    cache.emplace(std::string(name), clip);
-    return clip;
+    Bank& bank = TheBank();
+    ClipFuture clip;
+    {
+        std::lock_guard<std::mutex> lock(bank.mutex);
+        if (auto it = bank.clips.find(name); it != bank.clips.end()) {
+            clip = it->second;
+        } else {
+            std::optional<SynthSpec> recipe = Recipe(name);
+            if (!recipe) return nullptr;
+            std::promise<std::shared_ptr<const AudioClip>> ready;
+            ready.set_value(AudioClip::Synth(*recipe, std::string(name)));
+            clip = bank.clips.emplace(std::string(name), ready.get_future().share()).first->second;
+        }
+    }
+    return clip.get();
 }
 
 }  // namespace engine

@@ -11,7 +11,10 @@ struct Sound {
     explicit Sound(SoundsEnum name) : _nameSound(name) {}
 
     SoundsEnum _nameSound;
-    std::shared_ptr<const engine::AudioClip> _clip;
+    mutable std::shared_ptr<const engine::AudioClip> _clip;
+    // The clip is the sound bank's, fetched on first play: the bank renders
+    // its clips on a worker after boot.
+    bool _fromBank = false;
 };
 
 }  // namespace zorvic

@@ -12,7 +12,9 @@ const zorvic::Sound* SoundSetting::Sound(SoundsEnum sound) const {
 
 std::shared_ptr<const engine::AudioClip> SoundSetting::Clip(SoundsEnum soundName) const {
     const zorvic::Sound* entry = Sound(soundName);
-    return entry ? entry->_clip : nullptr;
+    if (!entry) return nullptr;
+    if (!entry->_clip && entry->_fromBank) entry->_clip = engine::SoundBank::Get(SoundBankRecipe(entry->_nameSound));
+    return entry->_clip;
 }
 
 void SoundSetting::Build() {
@@ -25,7 +27,7 @@ void SoundSetting::Build() {
 SoundSetting SoundSetting::Standard() {
     SoundSetting setting;
     setting.Build();
-    for (zorvic::Sound& entry : setting._sounds) entry._clip = engine::SoundBank::Get(SoundBankRecipe(entry._nameSound));
+    for (zorvic::Sound& entry : setting._sounds) entry._fromBank = true;
     return setting;
 }
 

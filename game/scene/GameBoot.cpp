@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,7 @@ GameBoot::GameBoot(Config config) : config_(std::move(config)) {
     engine::Storage::SetDataDir(o.dataDir.value_or(""));
     engine::Log::OpenFile(engine::Storage::DataDir() + "/zorvic.log");
     engine::PreferenceStore::Open(config_.memoryPreferences ? "" : engine::Storage::DataDir() + "/prefs.sqlite");
+    engine::SoundBank::Warm(config_.memoryPreferences ? "" : engine::Storage::DataDir() + "/sounds");
     GameSettings::Load(o.configFile);
     if (o.lang) engine::Culture::SetOverride(*o.lang);
     else engine::Culture::ClearOverride();

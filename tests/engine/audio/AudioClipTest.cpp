@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/Synthesizer.h"
@@ -79,6 +81,119 @@ TEST(SoundBankTest, EveryRecipeIsADistinctCleanShortSound) {
     }
     EXPECT_EQ(distinct.size(), SoundBank::Names().size());
     EXPECT_FALSE(SoundBank::Get("no_such_sound"));
+}
+
+// The closed forms the recurrences stand for, evaluated afresh at every sample.
+std::vector<int16_t> RenderDirectly(const SynthSpec& spec) {
+    const double kTwoPi = 6.283185307179586, dt = 1.0 / 44100;
+    std::vector<double> mix(Synthesizer::SampleCount(spec), 0.0);
+    for (const SynthSpec::Tone& tone : spec.tones) {
+        const SynthSpec::Envelope& e = tone.envelope;
+        auto held = [&e](double s) {
+            if (s < e.attack) return s / e.attack;
+            double d = e.decay > 0 ? std::exp(-5.0 * (s - e.attack) / e.decay) : 0.0;
+            return e.sustain + (1.0 - e.sustain) * d;
+        };
+        auto glide = [](double a, double b, double u) { return (b > 0 && a > 0) ? a * std::pow(b / a, u) : a; };
+        const double span = std::max(static_cast<double>(tone.start + tone.duration + e.release - tone.start), dt);
+        const size_t first = static_cast<size_t>(std::lround(static_cast<double>(tone.start) * 44100));
+        double phase = 0, filtered = 0;
+        uint32_t noise = tone.seed ? tone.seed : 1;
+        for (size_t k = 0; first + k < mix.size() && k < static_cast<size_t>(std::ceil(span / dt - 1e-9)); ++k) {
+            const double t = k * dt, u = t / span;
+            double f = glide(tone.frequency, tone.frequencyEnd, u) *
+                       std::exp2(tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoRate * t) / 12.0);
+            phase = std::fmod(phase + f * dt, 1.0);
+            double x = 0;
+            switch (tone.wave) {
+                case SynthSpec::Wave::Sine: x = std::sin(kTwoPi * phase); break;
+                case SynthSpec::Wave::Triangle: x = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
+                case SynthSpec::Wave::Square: x = phase < 0.5 ? 1 : -1; break;
+                case SynthSpec::Wave::Saw: x = 2 * phase - 1; break;
+                case SynthSpec::Wave::Noise:
+                    noise ^= noise << 13;
+                    noise ^= noise >> 17;
+                    noise ^= noise << 5;
+                    x = static_cast<float>(noise) / 2147483648.0f - 1.0f;
+                    break;
+            }
+            if (tone.cutoff > 0) {
+                filtered += (1.0 - std::exp(-kTwoPi * glide(tone.cutoff, tone.cutoffEnd, u) * dt)) * (x - filtered);
+                x = filtered;
+            }
+            double level = t < tone.duration ? held(t)
+                           : e.release <= 0  ? 0.0
+                                             : held(tone.duration) * std::max(0.0, 1.0 - (t - tone.duration) / e.release);
+            mix[first + k] += x * tone.gain * level;
+        }
+    }
+    std::vector<int16_t> out;
+    for (double v : mix) out.push_back(static_cast<int16_t>(std::lround(32767.0 * std::tanh(v * spec.gain))));
+    return out;
+}
+
+TEST(SynthesizerTest, EveryRecipeMatchesItsClosedForm) {
+    SynthSpec vibrato;
+    vibrato.tones = {ToneAt(0, 0.6f, 0.1f)};
+    vibrato.tones[0].vibratoRate = 6;
+    vibrato.tones[0].vibratoDepth = 0.5f;
+    std::vector<std::pair<std::string, SynthSpec>> specs = {{"vibrato", vibrato}};
+    for (const std::string& name : SoundBank::Names()) specs.emplace_back(name, *SoundBank::Recipe(name));
+    for (const auto& [name, spec] : specs) {
+        SCOPED_TRACE(name);
+        const std::vector<int16_t> fast = Synthesizer::Render(spec), direct = RenderDirectly(spec);
+        ASSERT_EQ(fast.size(), direct.size());
+        int worst = 0;
+        for (size_t i = 0; i < fast.size(); ++i) worst = std::max(worst, std::abs(fast[i] - direct[i]));
+        // A few 16-bit steps: float rounding, nothing a listener could hear.
+        EXPECT_LE(worst, 8);
+    }
+}
+
+TEST(SoundBankTest, CachedClipsAreReadBackUntilTheRecipeChanges) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zorvic_sound_cache_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    SynthSpec recipe = *SoundBank::Recipe("coin");
+    const std::vector<int16_t> rendered = Synthesizer::Render(recipe);
+    const auto file = dir / "coin.pcm";
+
+    EXPECT_EQ(SoundBank::LoadOrRender("coin", recipe, dir)->samples(), rendered);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto size = std::filesystem::file_size(file);
+
+    // Mark the cached samples: a second load must read them, not render.
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(size - 2));
+        const int16_t marker = 12345;
+        f.write(reinterpret_cast<const char*>(&marker), 2);
+    }
+    EXPECT_EQ(SoundBank::LoadOrRender("coin", recipe, dir)->samples().back(), 12345);
+
+    // Another recipe under the same name renders again and replaces the file.
+    SynthSpec changed = recipe;
+    changed.gain *= 0.5f;
+    EXPECT_NE(SoundBank::Key(changed), SoundBank::Key(recipe));
+    EXPECT_EQ(SoundBank::LoadOrRender("coin", changed, dir)->samples(), Synthesizer::Render(changed));
+    EXPECT_EQ(SoundBank::LoadOrRender("coin", recipe, dir)->samples(), rendered);
+
+    // A damaged file (cut short, or not ours) is rendered over.
+    for (const std::string damage : {"cut", "garbage"}) {
+        SCOPED_TRACE(damage);
+        if (damage == "cut") std::filesystem::resize_file(file, size / 2);
+        else std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a clip";
+        EXPECT_EQ(SoundBank::LoadOrRender("coin", recipe, dir)->samples(), rendered);
+        EXPECT_EQ(std::filesystem::file_size(file), size);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SoundBankTest, WarmedClipsAreTheRenderedOnes) {
+    SoundBank::Warm("");
+    for (const std::string& name : SoundBank::Names()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SoundBank::Get(name)->samples(), Synthesizer::Render(*SoundBank::Recipe(name)));
+    }
 }
 
 TEST(AudioClipTest, WavRoundTripKeepsTheSamples) {
