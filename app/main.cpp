@@ -20,6 +20,7 @@ engine::AppOptions ToAppOptions(const zorvic::LaunchOptions& o) {
     a.headless = o.headless;
     a.windowWidth = o.windowWidth;
     a.windowHeight = o.windowHeight;
+    a.headlessSizeGiven = o.windowGiven;
     a.fixedDt = o.fixedDt;
     a.maxFrames = static_cast<uint64_t>(o.frames);
     a.screenshotDir = o.screenshotDir.value_or("");
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
                      options->lang->c_str());
         return 2;
     }
+    engine::Log::SetConsoleLevel(options->verbose ? engine::Log::Level::Info : engine::Log::Level::Warning);
     if (options->headless) {
         // No display and no sound card needed.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -1,8 +1,13 @@
 // Cost of level play: the rules as level play drives them, laying out the
 // tiles of a game, and one frame of a 40-tile game (update alone, then
-// update and an offscreen render at 1080 x 1920).
+// update and an offscreen render at phone sizes, against the cost of
+// copying one frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,7 +132,51 @@ void BM_LevelPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelPlayFrame)->Unit(benchmark::kMicrosecond);
 
+// Milliseconds to copy one frame of w x h pixels: the floor no renderer
+// that writes every pixel can beat.
+double FrameCopyMs(int w, int h) {
+    std::vector<uint32_t> from(static_cast<size_t>(w) * h, 0x80402010u), to(from.size());
+    constexpr int kRounds = 40;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+        from[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRounds;
+}
+
+// Args: frame width and height. Reports the frame copy floor and our frame
+// time as a multiple of it.
 void BM_LevelPlayFrameWithRender(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    LevelPlayScene world(40);
+    engine::Renderer renderer;
+    std::string error;
+    if (!renderer.CreateOffscreen(w, h, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    renderer.SyncCanvas(*world.scene);
+    const double floorMs = FrameCopyMs(w, h);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        world.scene->Frame(kDt);
+        // Every pixel drawn, as when the board moves: an unchanged frame would be skipped.
+        renderer.Invalidate();
+        renderer.Draw(*world.scene);
+        renderer.Present();
+    }
+    const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["floor_ms"] = floorMs;
+    state.counters["x_floor"] = frameMs / floorMs;
+}
+BENCHMARK(BM_LevelPlayFrameWithRender)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A level where nothing moves: the frame is walked and found unchanged.
+void BM_LevelPlayIdleFrame(benchmark::State& state) {
     LevelPlayScene world(40);
     engine::Renderer renderer;
     std::string error;
@@ -136,12 +185,15 @@ void BM_LevelPlayFrameWithRender(benchmark::State& state) {
         return;
     }
     renderer.SyncCanvas(*world.scene);
+    size_t drawn = 0;
     for (auto _ : state) {
         world.scene->Frame(kDt);
         renderer.Draw(*world.scene);
+        drawn += renderer.LastFrameSkipped() ? 0 : 1;
         renderer.Present();
     }
+    state.counters["frames_drawn"] = static_cast<double>(drawn);
 }
-BENCHMARK(BM_LevelPlayFrameWithRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlayIdleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 std::mutex gMutex;
 FILE* gFile = nullptr;
 bool gQuiet = false;
+Log::Level gConsoleLevel = Log::Level::Warning;
 std::string gRecent;
 constexpr size_t kRecentMax = 64 * 1024;
 
@@ -27,7 +28,7 @@ void Log::Error(std::string_view m) { Write(Level::Error, m); }
 
 void Log::Write(Level level, std::string_view message) {
     std::lock_guard<std::mutex> lock(gMutex);
-    if (!gQuiet) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), (int)message.size(), message.data());
+    if (!gQuiet && level >= gConsoleLevel) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), (int)message.size(), message.data());
     if (gFile) {
         std::fprintf(gFile, "[%s] %.*s\n", Prefix(level), (int)message.size(), message.data());
         std::fflush(gFile);
@@ -35,6 +36,11 @@ void Log::Write(Level level, std::string_view message) {
     if (gRecent.size() > kRecentMax) gRecent.erase(0, gRecent.size() / 2);
     gRecent.append(message);
     gRecent.push_back('\n');
+}
+
+void Log::SetConsoleLevel(Level level) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gConsoleLevel = level;
 }
 
 void Log::OpenFile(const std::string& path) {

@@ -15,6 +15,8 @@ public:
     static void Write(Level level, std::string_view message);
     static void OpenFile(const std::string& path);
     static void CloseFile();
+    // Lines below this level go to the file only (default: warnings and up).
+    static void SetConsoleLevel(Level level);
     // Tests silence stderr and read the recent lines instead.
     static void SetQuiet(bool quiet);
     static const std::string& LastLines();

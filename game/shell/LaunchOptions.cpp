@@ -51,9 +51,11 @@ std::string LaunchOptions::Usage() {
            "  --screenshot-every N     a PNG every N frames\n"
            "  --screenshot-at F1,F2    PNGs at these frames\n"
            "  --state-out FILE         write the final state as JSON at exit\n"
-           "  --window WxH             window size in pixels (default 540x960)\n"
+           "  --window WxH             window size in pixels (default 540x960;\n"
+           "                           headless frames default to 1080x1920)\n"
            "  --safe-area X,Y,W,H      safe area in screen pixels (origin bottom-left), to test notches\n"
            "  --showcase               the engine showcase scene instead of the game\n"
+           "  --verbose                log information lines too, not only warnings\n"
            "  --help                   this text\n";
 }
 
@@ -90,6 +92,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--window",
          [&](const std::string& v) {
              auto parts = Split(v, 'x');
+             o.windowGiven = true;
              return parts.size() == 2 && ParseNumber(parts[0], o.windowWidth) && ParseNumber(parts[1], o.windowHeight) &&
                     o.windowWidth >= 100 && o.windowHeight >= 100;
          }},
@@ -110,6 +113,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--headless") o.headless = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--showcase") o.showcase = true;
         else if (a == "--help" || a == "-h") o.help = true;

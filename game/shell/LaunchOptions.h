@@ -24,6 +24,9 @@ struct LaunchOptions {
     std::optional<std::string> stateOut;
     int windowWidth = 540;
     int windowHeight = 960;
+    // --window was given: headless runs then draw frames of that size.
+    bool windowGiven = false;
+    bool verbose = false;
     // Test notches: x,y,w,h in canvas units.
     std::optional<std::vector<float>> safeArea;
     bool showcase = false;

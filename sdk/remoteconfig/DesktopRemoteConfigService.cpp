@@ -77,7 +77,8 @@ engine::Task<bool> DesktopRemoteConfigService::SetDefaults(std::map<std::string,
 engine::Task<bool> DesktopRemoteConfigService::FetchAndActivate() {
     engine::TaskCompletionSource<bool> done;
     if (url_.empty()) {
-        engine::Log::Warning("RemoteConfig: no content host configured, defaults stay in force");
+        // Playing offline is expected, not a fault.
+        engine::Log::Info("RemoteConfig: no content host configured, defaults stay in force");
         done.SetResult(false);
         return done.GetTask();
     }
@@ -85,8 +86,10 @@ engine::Task<bool> DesktopRemoteConfigService::FetchAndActivate() {
     engine::HttpClient::Instance().Get(url_, [this, alive, done](const engine::HttpResponse& response) {
         if (alive.expired()) return done.SetResult(false);
         if (!response.Ok()) {
-            engine::Log::Warning("RemoteConfig: fetch failed (status " + std::to_string(response.status) + ") " +
-                                 response.error);
+            // Status 0: no answer at all, the usual offline case.
+            engine::Log::Write(response.status == 0 ? engine::Log::Level::Info : engine::Log::Level::Warning,
+                               "RemoteConfig: fetch failed (status " + std::to_string(response.status) + ") " +
+                                   response.error);
             return done.SetResult(false);
         }
         done.SetResult(Activate(response.body));

@@ -90,10 +90,10 @@ TEST_F(HeadlessApp, RunsFramesTakesScreenshotsAndSendsLaunchFocusOnce) {
               (std::vector<std::string>{"start", "update", "focus"}));
     EXPECT_EQ(std::count(log.begin(), log.end(), "focus"), 1);
     namespace fs = std::filesystem;
-    EXPECT_FALSE(fs::exists(options.screenshotDir + "/frame_1.png"));
-    EXPECT_TRUE(fs::exists(options.screenshotDir + "/frame_2.png"));
-    EXPECT_TRUE(fs::exists(options.screenshotDir + "/frame_3.png"));
-    EXPECT_FALSE(fs::exists(options.screenshotDir + "/frame_4.png"));
+    EXPECT_FALSE(fs::exists(options.screenshotDir + "/frame_000001.png"));
+    EXPECT_TRUE(fs::exists(options.screenshotDir + "/frame_000002.png"));
+    EXPECT_TRUE(fs::exists(options.screenshotDir + "/frame_000003.png"));
+    EXPECT_FALSE(fs::exists(options.screenshotDir + "/frame_000004.png"));
     EXPECT_EQ(scene.CanvasSize(), Vec2(1080, 1920));
 }
 
