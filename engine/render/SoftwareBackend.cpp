@@ -60,13 +60,28 @@ float SampleAlpha(const SDL_Surface* src, float u, float v) {
     const int y0 = static_cast<int>(std::floor(v));
     const float fx = u - static_cast<float>(x0);
     const float fy = v - static_cast<float>(y0);
-    auto alpha = [src](int x, int y) -> float {
-        if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-        return static_cast<float>(row[x] >> 24);
-    };
-    const float top = alpha(x0, y0) + (alpha(x0 + 1, y0) - alpha(x0, y0)) * fx;
-    const float bottom = alpha(x0, y0 + 1) + (alpha(x0 + 1, y0 + 1) - alpha(x0, y0 + 1)) * fx;
+    float a00, a10, a01, a11;
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < src->w && y0 + 1 < src->h) {
+        // Inside: the four texels without a bounds test each.
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y0 * src->pitch) + x0;
+        const auto* next = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(row) + src->pitch);
+        a00 = static_cast<float>(row[0] >> 24);
+        a10 = static_cast<float>(row[1] >> 24);
+        a01 = static_cast<float>(next[0] >> 24);
+        a11 = static_cast<float>(next[1] >> 24);
+    } else {
+        auto alpha = [src](int x, int y) -> float {
+            if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+            return static_cast<float>(row[x] >> 24);
+        };
+        a00 = alpha(x0, y0);
+        a10 = alpha(x0 + 1, y0);
+        a01 = alpha(x0, y0 + 1);
+        a11 = alpha(x0 + 1, y0 + 1);
+    }
+    const float top = a00 + (a10 - a00) * fx;
+    const float bottom = a01 + (a11 - a01) * fx;
     return top + (bottom - top) * fy;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/TextLayout.h"
 
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
@@ -250,9 +251,18 @@ TextLayoutResult Compute(const TextLayoutParams& p) {
 std::string CacheKey(const TextLayoutParams& p) {
     std::string key = p.text;
     key += '\x1f';
-    key += std::to_string(p.fontSize) + ',' + std::to_string(p.minFontSize) + ',' + std::to_string(p.lineSpacing) + ',' +
-           std::to_string(p.box.x) + ',' + std::to_string(p.box.y) + ',' +
-           std::to_string(static_cast<int>(p.alignment));
+    // The numbers' own bytes: printing floats on every lookup costs more than the lookup.
+    auto bytes = [&key](auto value) {
+        char raw[sizeof value];
+        std::memcpy(raw, &value, sizeof value);
+        key.append(raw, sizeof value);
+    };
+    bytes(p.fontSize);
+    bytes(p.minFontSize);
+    bytes(p.lineSpacing);
+    bytes(p.box.x);
+    bytes(p.box.y);
+    bytes(static_cast<int>(p.alignment));
     key += p.bold ? 'B' : 'b';
     key += p.richText ? 'R' : 'r';
     key += p.uppercase ? 'U' : 'u';
