@@ -18,7 +18,7 @@ template <class J>
 struct JsonReading {
     J value;            // the document; on an error, what was read before it
     std::string error;  // empty when the whole text was read
-    size_t errorByte = 0;
+    size_t errorByte = 0;  // offset of the byte where a syntax error was found
     bool Ok() const { return error.empty(); }
 };
 
@@ -63,7 +63,8 @@ public:
         // Without the "[json.exception.parse_error.101] " prefix.
         if (const size_t end = what.find("] "); end != std::string::npos) what = what.substr(end + 2);
         _reading.error = what;
-        _reading.errorByte = position;
+        // The parser counts the bytes it read; the last one is where it stopped.
+        _reading.errorByte = position > 0 ? position - 1 : 0;
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "game/online/TournamentBO.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/ColorUtility.h"
 #include "game/content/RecordReader.h"
 #include "game/shell/GameSettings.h"
@@ -44,11 +45,12 @@ std::optional<TournamentBO> TournamentBO::FromJson(const nlohmann::ordered_json&
 }
 
 std::optional<std::vector<TournamentBO>> TournamentBO::ListFromJson(const std::string& text, std::string& error) {
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
+    const std::optional<nlohmann::ordered_json> parsed = engine::ParseJson<nlohmann::ordered_json>(text);
+    if (!parsed) {
         error = "tournament list: not JSON";
         return std::nullopt;
     }
+    const nlohmann::ordered_json& document = *parsed;
     if (!document.is_array()) {
         error = "tournament list: expected an array";
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/scene/GameplayViewBuilder.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/ColorUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -428,8 +429,8 @@ nlohmann::json GameplayViewBuilder::ReadGameSettings() {
         engine::Log::Warning("game_settings not found: the settings keep their defaults");
         return nlohmann::json::object();
     }
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    nlohmann::json parsed = engine::ParseJson(*text).value_or(nlohmann::json());
+    if (!parsed.is_object()) {
         engine::Log::Warning("game_settings is not a JSON object: the settings keep their defaults");
         return nlohmann::json::object();
     }

@@ -1,5 +1,6 @@
 #include "game/shell/GameSettings.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 
@@ -34,12 +35,13 @@ void GameSettings::MergeFile(const std::string& path, bool required) {
         if (required) engine::Log::Error("Settings file not found: " + path);
         return;
     }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Log::Error("Settings file is not a JSON object, ignored: " + path);
+    std::string error;
+    const std::optional<nlohmann::json> parsed = engine::ParseJson(*text, &error);
+    if (!parsed || !parsed->is_object()) {
+        engine::Log::Error("Settings file is not a JSON object, ignored: " + path + (error.empty() ? "" : " (" + error + ")"));
         return;
     }
-    Store().merge_patch(parsed);
+    Store().merge_patch(*parsed);
 }
 
 void GameSettings::Load(const std::optional<std::string>& configFile) {

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/render/Utf8.h"
 #include "engine/platform/Storage.h"
 #include "game/shell/StringExtension.h"
 
@@ -35,37 +37,72 @@ Registry& State() {
     return registry;
 }
 
+// Strings that held bytes which are not UTF-8 are dropped, so their keys
+// fall back to English instead of showing broken text.
+void DropDamagedTexts(nlohmann::json& node) {
+    static const std::string kReplacement = engine::Utf8::Encode(engine::Utf8::kReplacement);
+    if (!node.is_object()) return;
+    for (auto it = node.begin(); it != node.end();) {
+        const bool damaged = it.key().find(kReplacement) != std::string::npos ||
+                             (it->is_string() && it->get_ref<const std::string&>().find(kReplacement) != std::string::npos);
+        if (damaged) {
+            it = node.erase(it);
+            continue;
+        }
+        DropDamagedTexts(*it);
+        ++it;
+    }
+}
+
+// The bytes with every malformed UTF-8 sequence replaced by U+FFFD.
+std::string RepairUtf8(std::string_view text) {
+    std::string repaired;
+    repaired.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) engine::Utf8::Append(repaired, engine::Utf8::Next(text, pos));
+    return repaired;
+}
+
 const nlohmann::json* Load(TranslationDocument& document) {
     if (!document.loaded) {
         document.loaded = true;
         const std::string resource = "Translations/" + document.fileName;
         const std::optional<std::string> text = State().platform.readResource(resource);
-        nlohmann::json json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!text)
+        if (!text) {
             engine::Log::Error("LocalizationManager: " + resource + " is missing");
-        else if (!json.is_object())
+            return nullptr;
+        }
+        engine::JsonReading<nlohmann::json> reading = engine::ReadJson(*text);
+        if (!reading.Ok()) {
+            // Keep what can be read: a bad byte or a cut-off file loses only its own texts.
+            engine::Log::Error("LocalizationManager: " + resource + ": " + reading.error + " (byte offset " +
+                               std::to_string(reading.errorByte) + ")");
+            reading = engine::ReadJson(RepairUtf8(*text));
+            DropDamagedTexts(reading.value);
+        }
+        if (!reading.value.is_object())
             engine::Log::Error("LocalizationManager: " + resource + " is not a JSON object");
         else
-            document.json = std::move(json);
+            document.json = std::move(reading.value);
     }
     return document.json.is_object() ? &document.json : nullptr;
 }
 
 // Walks the dotted path; a member that is not a text answers with its JSON.
-std::string Walk(const nlohmann::json& root, const std::string& path) {
+// None when a component is absent.
+std::optional<std::string> Walk(const nlohmann::json& root, const std::string& path) {
     const std::vector<std::string_view> components = StringExtension::Split(path, ".");
     const nlohmann::json* node = &root;
     for (size_t i = 0; i < components.size(); ++i) {
         if (!node->is_object()) {
             engine::Log::Error("LocalizationManager: invalid path " + path);
-            return {};
+            return std::string();
         }
         const auto member = node->find(std::string(components[i]));
-        if (member == node->end()) return "missing translation";
+        if (member == node->end()) return std::nullopt;
         if (i + 1 == components.size()) return member->is_string() ? member->get<std::string>() : member->dump();
         node = &*member;
     }
-    return {};
+    return std::string();
 }
 
 template <class Function>
@@ -134,7 +171,14 @@ LocalizationManager::Lookup LocalizationManager::RawText(const std::string& path
     const auto found = State().translations.find(language);
     if (found == State().translations.end()) return Lookup::LanguageMissing;
     const nlohmann::json* root = Load(*found->second);
-    text = root != nullptr ? Walk(*root, path) : std::string();
+    std::optional<std::string> walked = root != nullptr ? Walk(*root, path) : std::nullopt;
+    // A text this language lacks (or lost to a broken file) is shown in English.
+    if (!walked && language != DEFAULT_ISO_LANGUAGE) {
+        const auto english = State().translations.find(std::string(DEFAULT_ISO_LANGUAGE));
+        const nlohmann::json* fallback = english != State().translations.end() ? Load(*english->second) : nullptr;
+        if (fallback != nullptr) walked = Walk(*fallback, path);
+    }
+    text = walked.value_or("missing translation");
     return Lookup::Found;
 }
 

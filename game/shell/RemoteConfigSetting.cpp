@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace zorvic {
@@ -20,8 +21,8 @@ std::map<std::string, std::string> RemoteConfigSetting::DataToDict() const {
 
 RemoteConfigSetting RemoteConfigSetting::FromJson(const std::string& text) {
     RemoteConfigSetting setting;
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const nlohmann::ordered_json json = engine::ParseJson<nlohmann::ordered_json>(text).value_or(nullptr);
+    if (!json.is_object()) {
         engine::Log::Error("Remote config defaults are not a JSON object");
         return setting;
     }

@@ -1,7 +1,6 @@
 #include "game/shell/StringExtension.h"
 
-#include <regex>
-#include <unordered_map>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/render/Utf8.h"
@@ -105,30 +104,89 @@ std::string StringExtension::ToLowerAscii(std::string_view text) {
     return lower;
 }
 
-std::string StringExtension::TranslateIosInterpolation(const std::string& s, const std::string& identifiersPattern) {
-    // Compiling a regular expression is costly and the game uses only a couple.
-    thread_local std::unordered_map<std::string, std::regex> compiled;
-    auto found = compiled.find(identifiersPattern);
-    if (found == compiled.end()) {
-        try {
-            found = compiled.emplace(identifiersPattern, std::regex(identifiersPattern)).first;
-        } catch (const std::regex_error& e) {
-            engine::Log::Error("TranslateIosInterpolation: invalid pattern " + identifiersPattern + ": " + e.what());
-            return s;
+namespace {
+
+// One alternative of an identifiers pattern: a literal, or a literal head,
+// the shortest run of characters other than line breaks (".*?") and a
+// literal tail, which is all the game's patterns need. Matching is linear,
+// unlike a backtracking regular expression that overflows its stack on a
+// long unterminated "[".
+struct Alternative {
+    std::string head;
+    bool lazyRun = false;
+    std::string tail;
+    // No tail was found between this position and the next line break.
+    size_t noTailBefore = 0;
+};
+
+std::optional<std::vector<Alternative>> CompilePattern(std::string_view pattern) {
+    std::vector<Alternative> alternatives(1);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        Alternative& current = alternatives.back();
+        std::string& literal = current.lazyRun ? current.tail : current.head;
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size() && std::string_view("\\[]().*?+|{}^$").find(pattern[i + 1]) != std::string_view::npos) {
+            literal += pattern[++i];
+        } else if (c == '|') {
+            if (current.head.empty() && !current.lazyRun) return std::nullopt;
+            alternatives.emplace_back();
+        } else if (pattern.substr(i, 3) == ".*?" && !current.lazyRun) {
+            current.lazyRun = true;
+            i += 2;
+        } else if (std::string_view("\\[]().*?+{}^$").find(c) == std::string_view::npos) {
+            literal += c;
+        } else {
+            return std::nullopt;
         }
+    }
+    for (const Alternative& alternative : alternatives)
+        if (alternative.head.empty() || (alternative.lazyRun && alternative.tail.empty())) return std::nullopt;
+    return alternatives;
+}
+
+// The end of the alternative's match at `pos`, or none.
+std::optional<size_t> MatchAt(std::string_view s, size_t pos, Alternative& alternative) {
+    if (s.compare(pos, alternative.head.size(), alternative.head) != 0) return std::nullopt;
+    size_t end = pos + alternative.head.size();
+    if (!alternative.lazyRun) return end;
+    if (end < alternative.noTailBefore) return std::nullopt;
+    for (size_t k = end; k < s.size(); ++k) {
+        if (s.compare(k, alternative.tail.size(), alternative.tail) == 0) return k + alternative.tail.size();
+        if (s[k] == '\n' || s[k] == '\r') {
+            alternative.noTailBefore = k;
+            return std::nullopt;
+        }
+    }
+    alternative.noTailBefore = s.size();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string StringExtension::TranslateIosInterpolation(const std::string& s, const std::string& identifiersPattern) {
+    std::optional<std::vector<Alternative>> alternatives = CompilePattern(identifiersPattern);
+    if (!alternatives) {
+        engine::Log::Error("TranslateIosInterpolation: unsupported pattern " + identifiersPattern);
+        return s;
     }
     std::string result;
     result.reserve(s.size());
     int number = 0;
-    auto tail = s.cbegin();
-    for (std::sregex_iterator it(s.cbegin(), s.cend(), found->second), end; it != end; ++it) {
-        result.append(tail, (*it)[0].first);
+    size_t pos = 0;
+    while (pos < s.size()) {
+        std::optional<size_t> end;
+        // The leftmost match wins, and at one position the first alternative that matches.
+        for (Alternative& alternative : *alternatives)
+            if ((end = MatchAt(s, pos, alternative))) break;
+        if (!end) {
+            result += s[pos++];
+            continue;
+        }
         result += '{';
         result += std::to_string(number++);
         result += '}';
-        tail = (*it)[0].second;
+        pos = *end;
     }
-    result.append(tail, s.cend());
     return result;
 }
 

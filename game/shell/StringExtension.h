@@ -28,9 +28,11 @@ public:
     static std::string ToUpper(std::string_view text);
     static std::string ToLowerAscii(std::string_view text);
 
-    // Replaces each match of `identifiersPattern` (ECMAScript regular
-    // expression), left to right, with "{n}", n counting matches from 0.
-    // An invalid pattern is logged and the text comes back unchanged.
+    // Replaces each match of `identifiersPattern`, left to right, with "{n}",
+    // n counting matches from 0. The pattern is a regular expression of
+    // alternatives ("|") of literals (with "\\" escapes) holding at most one
+    // shortest run ".*?", as "%d|%@|%li|\\[.*?\\]"; any other pattern is logged
+    // and the text comes back unchanged.
     static std::string TranslateIosInterpolation(const std::string& s, const std::string& identifiersPattern);
 };
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Storage.h"
@@ -44,7 +45,7 @@ void DesktopNotificationService::Load() {
     const std::optional<std::string> text = engine::Storage::ReadFile(FilePath());
     if (!text) return;
     try {
-        const nlohmann::json document = nlohmann::json::parse(*text);
+        const nlohmann::json document = engine::ParseJson(*text).value_or(nlohmann::json());
         for (const auto& c : document.at("channels")) channels_.push_back(ChannelFrom(c));
         for (const auto& n : document.at("scheduled")) pending_.push_back(NotificationFrom(n));
         nextId_ = std::max(1, document.value("next_id", 1));

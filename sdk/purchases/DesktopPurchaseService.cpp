@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Storage.h"
@@ -98,7 +99,7 @@ void DesktopPurchaseService::LoadOwned() {
     const std::optional<std::string> text = engine::Storage::ReadFile(FilePath());
     if (!text) return;
     try {
-        const nlohmann::json document = nlohmann::json::parse(*text);
+        const nlohmann::json document = engine::ParseJson(*text).value_or(nlohmann::json());
         for (const auto& entry : document.at("owned"))
             owned_[entry.at("id").get<std::string>()] = entry.value("receipt", "");
     } catch (const nlohmann::json::exception& e) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/HttpClient.h"
@@ -52,7 +53,7 @@ void DesktopRemoteConfigService::LoadCache() {
 }
 
 std::optional<std::map<std::string, double>> DesktopRemoteConfigService::ParseValues(const std::string& json) {
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
+    const nlohmann::json document = engine::ParseJson(json).value_or(nlohmann::json());
     if (!document.is_object()) return std::nullopt;
     std::map<std::string, double> values;
     for (const auto& [name, value] : document.items()) {

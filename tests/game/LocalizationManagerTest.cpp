@@ -83,21 +83,36 @@ TEST_F(LocalizationManagerTest, FailuresAnswerWithoutCrashing) {
     struct Case {
         std::string path;
         std::string language;
+        std::string text;
         std::string log;
     };
+    // A broken or missing file is logged and falls back to English.
     const Case cases[] = {
-        {"common.ok.more", "en", "invalid path common.ok.more"},
-        {"common.ok", "de", "Translations/de is not a JSON object"},
-        {"common.ok", "es", "Translations/es is not a JSON object"},
-        {"common.ok", "it", "Translations/it is missing"},
+        {"common.ok.more", "en", "", "invalid path common.ok.more"},
+        {"common.ok", "de", "OK", "Translations/de: parse error at line 1"},
+        {"common.ok", "es", "OK", "Translations/es is not a JSON object"},
+        {"common.ok", "it", "OK", "Translations/it is missing"},
     };
     for (const Case& c : cases) {
         engine::Log::ClearLastLines();
-        EXPECT_EQ(LocalizationManager::GetString(c.path, c.language), "") << c.language;
+        EXPECT_EQ(LocalizationManager::GetString(c.path, c.language), c.text) << c.language;
         EXPECT_NE(engine::Log::LastLines().find(c.log), std::string::npos) << engine::Log::LastLines();
     }
     LocalizationManager::GetString("common.ok", "it");
     EXPECT_EQ(reads["Translations/it"], 1);
+}
+
+// One bad byte used to blank the whole language.
+TEST_F(LocalizationManagerTest, ABadByteLosesOnlyItsOwnText) {
+    files["Translations/fr"] = "{\"common\": {\"ok\": \"d'accord\", \"cancel\": \"annu\xFFler\", \"yes\": \"oui\"}}";
+    files["Translations/en"] = R"json({"common": {"ok": "OK", "cancel": "Cancel", "yes": "Yes"}})json";
+    EXPECT_EQ(LocalizationManager::GetString("common.ok", "fr"), "d'accord");
+    EXPECT_NE(engine::Log::LastLines().find("Translations/fr: parse error at line 1, column 46"), std::string::npos)
+        << engine::Log::LastLines();
+    EXPECT_NE(engine::Log::LastLines().find("(byte offset 45)"), std::string::npos) << engine::Log::LastLines();
+    EXPECT_EQ(LocalizationManager::GetString("common.yes", "fr"), "oui");
+    EXPECT_EQ(LocalizationManager::GetString("common.cancel", "fr"), "Cancel");
+    EXPECT_EQ(LocalizationManager::GetString("common.none", "fr"), "missing translation");
 }
 
 TEST_F(LocalizationManagerTest, CulturesShareTheirLanguageFileUpToOneWithItsOwn) {

@@ -79,3 +79,22 @@ TEST(StringExtension, NumbersEachPlaceholderInOrder) {
 
 }  // namespace
 }  // namespace zorvic
+
+namespace zorvic {
+namespace {
+
+// A long unterminated bracket used to overflow the stack of a backtracking regex.
+TEST(StringExtensionInterpolation, ScansLongAndUnterminatedTextsInLinearTime) {
+    const std::string pattern = "%d|%@|%li|\\[.*?\\]";
+    const std::string open = "[" + std::string(50000, 'x');
+    EXPECT_EQ(StringExtension::TranslateIosInterpolation(open, pattern), open);
+    const std::string brackets(50000, '[');
+    EXPECT_EQ(StringExtension::TranslateIosInterpolation(brackets, pattern), brackets);
+    EXPECT_EQ(StringExtension::TranslateIosInterpolation(open + "] %d", pattern), "{0} {1}");
+    EXPECT_EQ(StringExtension::TranslateIosInterpolation("[a\nb] [c]", pattern), "[a\nb] {0}");
+    EXPECT_EQ(StringExtension::TranslateIosInterpolation("%li%d[x]%@", "%d|%@"), "%li{0}[x]{1}");
+    EXPECT_EQ(StringExtension::TranslateIosInterpolation("a(b", "(b"), "a(b");  // unsupported pattern
+}
+
+}  // namespace
+}  // namespace zorvic
