@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetConsoleLevel(options->verbose ? engine::Log::Level::Info : engine::Log::Level::Warning);
+    if (auto problem = options->CheckFiles()) {
+        std::fprintf(stderr, "zorvic: %s\n", problem->c_str());
+        return 2;
+    }
     if (options->headless) {
         // No display and no sound card needed.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -82,7 +86,8 @@ int main(int argc, char** argv) {
     app.onInput = [&] { boot.Input().Dispatch(boot.Scene()); };
     app.Run(boot.Scene());
 
-    if (options->stateOut && !WriteState(*options->stateOut, boot.State(app.Frame()))) {
+    const nlohmann::ordered_json state = boot.ShutdownAndReport(app.Frame());
+    if (options->stateOut && !WriteState(*options->stateOut, state)) {
         std::fprintf(stderr, "zorvic: cannot write %s\n", options->stateOut->c_str());
         return 1;
     }

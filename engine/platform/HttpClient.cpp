@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -20,11 +21,6 @@ void InitCurlOnce() {
     });
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* userData) {
-    static_cast<std::string*>(userData)->append(data, size * count);
-    return size * count;
-}
-
 // Error texts name the request without its query, which may carry player data.
 std::string Describe(const HttpRequest& request) {
     return request.method + " " + request.url.substr(0, request.url.find('?'));
@@ -40,6 +36,7 @@ struct HttpClient::Impl {
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         std::string body;
+        bool tooLarge = false;
         char errorText[CURL_ERROR_SIZE] = {};
 
         ~Transfer() {
@@ -58,10 +55,23 @@ struct HttpClient::Impl {
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
     std::deque<Completion> completed;
 
+    static size_t AppendBody(char* data, size_t size, size_t count, void* userData);
     std::string Configure(Transfer& transfer);
     void Finish(CURL* easy, CURLcode result);
     void Fail(Transfer& transfer, const std::string& reason);
 };
+
+// Returning less than given makes curl stop the transfer.
+size_t HttpClient::Impl::AppendBody(char* data, size_t size, size_t count, void* userData) {
+    auto& transfer = *static_cast<Transfer*>(userData);
+    const size_t bytes = size * count;
+    if (bytes > transfer.request.maxBodyBytes - std::min(transfer.body.size(), transfer.request.maxBodyBytes)) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
 
 std::string HttpClient::Impl::Configure(Transfer& transfer) {
     const HttpRequest& request = transfer.request;
@@ -69,7 +79,9 @@ std::string HttpClient::Impl::Configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    // Refused at once when the server announces a larger answer.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -102,6 +114,15 @@ void HttpClient::Impl::Finish(CURL* easy, CURLcode result) {
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers.erase(found);
     curl_multi_remove_handle(multi, easy);
+    if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        // The server answered: not a connection failure.
+        HttpResponse response;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+        response.error = Describe(transfer->request) + " failed: answer larger than " +
+                         std::to_string(transfer->request.maxBodyBytes) + " bytes";
+        completed.push_back({std::move(transfer->onDone), std::move(response)});
+        return;
+    }
     if (result != CURLE_OK) {
         const std::string detail = transfer->errorText;
         std::string reason = curl_easy_strerror(result);

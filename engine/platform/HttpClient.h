@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,11 +15,17 @@ struct HttpResponse {
 };
 
 struct HttpRequest {
+    // Answers larger than this fail instead of filling memory: API answers are
+    // small records, content files (catalogues, rankings) are bigger.
+    static constexpr size_t kApiBodyLimit = size_t{1} << 20;
+    static constexpr size_t kContentBodyLimit = size_t{16} << 20;
+
     std::string method = "GET";  // "GET" or "POST"
     std::string url;
     std::string body;            // POST: UTF-8 JSON
     std::string contentType = "application/json; charset=utf-8";
     double timeoutSeconds = 15.0;
+    size_t maxBodyBytes = kApiBodyLimit;
 };
 
 // Non-blocking HTTP(S) on curl's multi interface. Poll() is called once per

@@ -7,11 +7,13 @@
 namespace engine {
 
 // Web requests as Tasks, for routines and Task coroutines to co_await.
-inline Task<HttpResponse> HttpGetAsync(const std::string& url, double timeoutSeconds = 15.0) {
+inline Task<HttpResponse> HttpGetAsync(const std::string& url, double timeoutSeconds = 15.0,
+                                       size_t maxBodyBytes = HttpRequest::kApiBodyLimit) {
     Task<HttpResponse> task;
     HttpRequest req;
     req.url = url;
     req.timeoutSeconds = timeoutSeconds;
+    req.maxBodyBytes = maxBodyBytes;
     HttpClient::Instance().Send(req, [task](const HttpResponse& r) { task.SetResult(r); });
     return task;
 }

@@ -5,7 +5,10 @@
 namespace engine {
 
 // Key-value store on SQLite: every write is its own durable transaction.
-// A corrupt database file is moved aside (logged) and a fresh one is used.
+// A file found damaged at open, or that answers a write as corrupt or
+// read-only, is moved aside (logged) and a fresh one is written from the
+// values held in memory. Where no file can be written the values live in
+// memory for the run and CannotSave() tells the game to warn the player.
 class PreferenceStore {
 public:
     // Opens (or creates) the store file; Open("") keeps everything in memory.
@@ -13,7 +16,9 @@ public:
     static void Close();
     static PreferenceStore& Instance();  // opens <DataDir>/prefs.sqlite on first use
 
-    // A key holding a value of the other kind reads as the default.
+    // Whole numbers outside the int range saturate; REAL values are truncated
+    // and decimal TEXT is read as a number. A key holding anything else, or a
+    // number read as a string, reads as the default.
     int GetInt(const std::string& key, int defaultValue = 0);
     std::string GetString(const std::string& key, const std::string& defaultValue = "");
     void SetInt(const std::string& key, int value);
@@ -21,6 +26,8 @@ public:
     bool HasKey(const std::string& key);
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Writes no longer reach a file: what the player does now is lost at exit.
+    bool CannotSave() const;
 
     // Groups the writes made while it lives into one durable transaction, so
     // related values (a reward and the flag that says it was paid) land
@@ -39,6 +46,8 @@ private:
     struct Impl;
     void Begin();
     void End();
+    void Landed(int code, const char* what);
+    void Rebuild(const std::string& reason);
     explicit PreferenceStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,7 @@
 #include "game/content/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HttpTask.h"
@@ -66,17 +68,20 @@ const LevelsBO& LevelManager::GetLevels() {
     return _levelsBO ? *_levelsBO : _empty;
 }
 
-bool LevelManager::HasLevels() { return !GetLevels().levels().empty(); }
-
-int LevelManager::CurrentLevelIndex() {
-    int stored = Prefs::Get(PrefKey::CurrentLevelIndex);
-    int limit = GetLevels().LastIndexForLocalization();
-    if (stored <= limit) return stored;
-    Prefs::Set(PrefKey::CurrentLevelIndex, limit);
-    return limit;
+bool LevelManager::OffersAsMuch(const LevelsBO& candidate, const LevelsBO& current) {
+    if (candidate.FellBackToEnglish() != current.FellBackToEnglish()) return !candidate.FellBackToEnglish();
+    return candidate.LastIndexForLocalization() >= current.LastIndexForLocalization();
 }
 
-void LevelManager::SetCurrentLevelIndex(int value) { Prefs::Set(PrefKey::CurrentLevelIndex, value); }
+bool LevelManager::HasLevels() { return !GetLevels().levels().empty(); }
+
+// Clamped on read only: the stored progress stays as it is, so a language or
+// a catalogue with fewer levels never cuts it for good.
+int LevelManager::CurrentLevelIndex() {
+    return ClampIndex(Prefs::Get(PrefKey::CurrentLevelIndex), GetLevels().LastIndexForLocalization());
+}
+
+void LevelManager::SetCurrentLevelIndex(int value) { Prefs::Set(PrefKey::CurrentLevelIndex, std::max(value, 0)); }
 
 int LevelManager::Reward(int numberOfTile) {
     if (numberOfTile <= 20) return 10;
@@ -91,7 +96,7 @@ void LevelManager::UpdateInfos() {
     CurrentLevel = GetNextLevelInGroupe();
     CurrentList.reset();
     if (CurrentLevel) {
-        auto id = CurrentLevel->ListForLocalyzation(LocalizationManager::GetSystemIsoLanguageWithoutCountry());
+        auto id = CurrentLevel->ListForLocalyzation(GetLevels().PlayLanguage());
         if (id)
             if (const ListeLevelBO* list = GetLevels().GetListFromID(*id)) CurrentList = *list;
     }
@@ -108,7 +113,7 @@ std::optional<LevelBO> LevelManager::GetNextLevelInGroupe() {
 bool LevelManager::GoToNextListInGroup() {
     auto level = GetNextLevelInGroupe();
     if (!level) return false;
-    auto id = level->ListForLocalyzation(LocalizationManager::GetSystemIsoLanguageWithoutCountry());
+    auto id = level->ListForLocalyzation(GetLevels().PlayLanguage());
     if (!id) return false;
     const ListeLevelBO* list = GetLevels().GetListFromID(*id);
     if (!list) return false;
@@ -120,6 +125,9 @@ bool LevelManager::GoToNextListInGroup() {
 void LevelManager::ValidateLevel() {
     ValidateLevelAction.Invoke(CurrentLevelIndex());
     int next = (CurrentLevel ? CurrentLevel->index : CurrentLevelIndex()) + 1;
+    // Progress made beyond what this catalogue or language plays is kept.
+    const int stored = Prefs::Get(PrefKey::CurrentLevelIndex);
+    if (stored > GetLevels().LastIndexForLocalization()) next = std::max(next, stored);
     SetCurrentLevelIndex(next);
     UpdateInfos();
     if (!CurrentGroupe || CurrentGroupe->levels.empty()) return;
@@ -149,7 +157,7 @@ void LevelManager::OnApplicationFocus(bool) {
 engine::Routine LevelManager::DownloadRoutine(std::string url, std::string path) {
     _fetchInProgress = true;
     _isReady = false;
-    auto response = co_await engine::HttpGetAsync(url);
+    auto response = co_await engine::HttpGetAsync(url, 15.0, engine::HttpRequest::kContentBodyLimit);
     // A status of 0 means no answer came at all: offline.
     _isOffLine = response.status == 0;
     if (!response.Ok()) {
@@ -159,7 +167,14 @@ engine::Routine LevelManager::DownloadRoutine(std::string url, std::string path)
     }
     std::string error;
     auto levels = ReadCatalogue(response.body, error);
-    if (!levels || !IsPlayable(*levels)) {
+    if (levels && !IsPlayable(*levels)) {
+        error = "no playable group";
+        levels.reset();
+    } else if (levels && !OffersAsMuch(*levels, GetLevels())) {
+        error = "it offers fewer levels in " + levels->PlayLanguage() + " than the catalogue in use";
+        levels.reset();
+    }
+    if (!levels) {
         engine::Log::Warning("LevelManager: downloaded catalogue rejected (" + error + "), cache kept");
         _fetchInProgress = false;
         co_return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     const LevelsBO& GetLevels();
     bool HasLevels();
     int CurrentLevelIndex();
+    // A stored index as read: within 0 and the last level the language plays.
+    static int ClampIndex(int stored, int lastPlayable) { return std::max(0, std::min(stored, lastPlayable)); }
     void SetCurrentLevelIndex(int value);
     static int Reward(int numberOfTile);
 
@@ -54,6 +57,9 @@ private:
     // A catalogue from text, initialised; none when it holds no catalogue.
     static std::optional<LevelsBO> ReadCatalogue(const std::string& text, std::string& error);
     static bool IsPlayable(const LevelsBO& levels);
+    // The candidate plays the device language (or its English stand-in) at
+    // least as far as the catalogue it would replace.
+    static bool OffersAsMuch(const LevelsBO& candidate, const LevelsBO& current);
 
     std::optional<LevelsBO> _levelsBO;
     LevelsBO _empty;

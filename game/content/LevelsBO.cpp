@@ -44,9 +44,23 @@ void LevelsBO::BuildIndexes() {
     for (size_t i = 0; i < _lists.size(); ++i) _listOfId.emplace(_lists[i].id, i);
 }
 
-void LevelsBO::Initialization() { Initialization(DeviceLanguage()); }
+void LevelsBO::Initialization() {
+    std::string code = DeviceLanguage();
+    // A language the catalogue does not play would leave no level to start:
+    // the levels are played in English instead (the views tell the player).
+    _fellBackToEnglish = code != LocalizationManager::DEFAULT_ISO_LANGUAGE && GetLastGroupIndex(code) == 0 &&
+                         GetLastGroupIndex(LocalizationManager::DEFAULT_ISO_LANGUAGE) > 0;
+    if (_fellBackToEnglish) {
+        engine::Log::Warning("LevelsBO: no level for the device language " + code + ", playing in English");
+        code = LocalizationManager::DEFAULT_ISO_LANGUAGE;
+    }
+    Initialization(code);
+}
+
+std::string LevelsBO::PlayLanguage() const { return _playLanguage.empty() ? DeviceLanguage() : _playLanguage; }
 
 void LevelsBO::Initialization(std::string_view code) {
+    _playLanguage = std::string(code);
     _lastGroup = GetLastGroupForLanguage(code);
     _lastIndexForLocalization = _lastGroup.LastIndexLevelForLocalization(code);
     engine::Log::Info("LastIndexForLocalization : " + std::to_string(_lastIndexForLocalization));
@@ -58,7 +72,7 @@ const ListeLevelBO* LevelsBO::GetListFromID(const std::string& id) const {
 }
 
 const ListeLevelBO* LevelsBO::GetListFromIndexLevel(int index) const {
-    return GetListFromIndexLevel(index, DeviceLanguage());
+    return GetListFromIndexLevel(index, PlayLanguage());
 }
 
 const ListeLevelBO* LevelsBO::GetListFromIndexLevel(int index, std::string_view code) const {
@@ -66,7 +80,7 @@ const ListeLevelBO* LevelsBO::GetListFromIndexLevel(int index, std::string_view 
 }
 
 std::pair<const LevelBO*, const ListeLevelBO*> LevelsBO::GetListAndLevelFromIndexLevel(int index) const {
-    return GetListAndLevelFromIndexLevel(index, DeviceLanguage());
+    return GetListAndLevelFromIndexLevel(index, PlayLanguage());
 }
 
 std::pair<const LevelBO*, const ListeLevelBO*> LevelsBO::GetListAndLevelFromIndexLevel(int index,
@@ -103,7 +117,7 @@ const GroupeLevelsBO& LevelsBO::GetLastGroupForLanguage(std::string_view code) c
     return count == 0 ? kEmptyGroup : _levels[static_cast<size_t>(count - 1)];
 }
 
-int LevelsBO::GetLastGroupIndex() const { return GetLastGroupIndex(DeviceLanguage()); }
+int LevelsBO::GetLastGroupIndex() const { return GetLastGroupIndex(PlayLanguage()); }
 
 int LevelsBO::GetLastGroupIndex(std::string_view code) const {
     int count = 0;

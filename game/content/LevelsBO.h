@@ -16,7 +16,8 @@ namespace zorvic {
 // Groups and lists are fixed once the catalogue is made, so the lookup
 // indexes built then stay true. Returned pointers live as long as the
 // catalogue. Lookups without a language code use the device language
-// (LocalizationManager::GetSystemIsoLanguageWithoutCountry).
+// (LocalizationManager::GetSystemIsoLanguageWithoutCountry), or English once
+// Initialization found no level for the device language.
 class LevelsBO {
 public:
     LevelsBO() = default;
@@ -35,6 +36,10 @@ public:
     void Initialization();
     void Initialization(std::string_view code);
     int LastIndexForLocalization() const { return _lastIndexForLocalization; }
+    // The language the levels are played in: the device language, or English
+    // when the catalogue has no level for it.
+    std::string PlayLanguage() const;
+    bool FellBackToEnglish() const { return _fellBackToEnglish; }
     const GroupeLevelsBO& LastGroup() const { return _lastGroup; }
 
     const ListeLevelBO* GetListFromID(const std::string& id) const;
@@ -60,6 +65,8 @@ private:
     std::vector<GroupeLevelsBO> _levels;
     std::vector<ListeLevelBO> _lists;
     int _lastIndexForLocalization = -1;
+    std::string _playLanguage;  // empty until Initialization
+    bool _fellBackToEnglish = false;
     GroupeLevelsBO _lastGroup;
     // Level index -> position of the first group holding it.
     std::unordered_map<int, size_t> _groupOfLevel;

@@ -19,7 +19,6 @@
 #include "game/rewards/CoundDownUI.h"
 #include "game/services/AdsManagerAbstract.h"
 #include "game/shell/GameController.h"
-#include "game/shell/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
 #include "sdk/ads/HouseInterstitial.h"
 #include "sdk/ads/SponsorBreak.h"
@@ -56,8 +55,7 @@ void AutoPlayer::FollowFirstLaunchCredit() {
     }
     if (!_firstLaunchPending || controller->FirstTimeOpen()) return;
     _firstLaunchPending = false;
-    const RemoteConfigManager* remote = controller->RemoteConfigManager();
-    _firstLaunchCoins = remote ? static_cast<int>(remote->GetRemoteData(RemoteKEY::initial_coin_count)) : 0;
+    _firstLaunchCoins = controller->InitialCoinCount();
 }
 
 // [SECTION] Each frame

@@ -94,6 +94,20 @@ std::string GameBoot::CurrentViewName() const {
     return "None";
 }
 
+nlohmann::ordered_json GameBoot::ShutdownAndReport(uint64_t frames) {
+    nlohmann::ordered_json s = State(frames);
+    const int limit = game_->levelManager ? game_->levelManager->GetLevels().LastIndexForLocalization() : 0;
+    const int coinsBefore = s["coins"].get<int>();
+    game_.reset();
+    scene_.reset();
+    const int coins = Prefs::Get(PrefKey::Piece);
+    s["coins"] = coins;
+    if (s.contains("coins_earned")) s["coins_earned"] = s["coins_earned"].get<int>() + coins - coinsBefore;
+    s["current_level_index"] = LevelManager::ClampIndex(Prefs::Get(PrefKey::CurrentLevelIndex), limit);
+    s["first_launch_pending"] = Prefs::GetBool(PrefKey::FirstTimeOpen);
+    return s;
+}
+
 nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
     nlohmann::ordered_json s;
     s["view"] = CurrentViewName();

@@ -36,8 +36,12 @@ public:
 
     // The name of the full-screen view shown now ("GamePlay", "Home"...).
     std::string CurrentViewName() const;
-    // What --state-out writes.
+    // What the run shows now (views, progress, coins).
     nlohmann::ordered_json State(uint64_t frames) const;
+    // Ends the run, so that what the scene stores while shutting down lands
+    // first, and reports State with the stored values read afterwards: what
+    // --state-out writes. Scene() and Game() are gone after it.
+    nlohmann::ordered_json ShutdownAndReport(uint64_t frames);
 
 private:
     Config config_;

@@ -26,6 +26,7 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/LaunchOptions.h"
 #include "game/shell/LocalizationManager.h"
+#include "game/shell/PlayerNotices.h"
 #include "game/shell/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
 
@@ -66,6 +67,7 @@ void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOp
     ads->APP_KEY = GameSettings::String("adAppKey");
     ads->AD_PLATFORM = GameSettings::String("adMediationPlatform");
     services->AddComponent<AttributionManager>();
+    services->AddComponent<PlayerNotices>();
     if (options.autoplay) game.autoPlayer = services->AddComponent<AutoPlayer>();
 }
 

@@ -86,11 +86,20 @@ engine::Routine GameController::StartupRoutine() {
 engine::Routine GameController::FirstLaunchCoinRoutine() {
     double deadline = engine::Time::Now() + FirstLaunchRemoteWait;
     co_await engine::WaitUntil([this, deadline] { return _remoteReady || engine::Time::Now() >= deadline; });
-    int coins = static_cast<int>(_remoteConfigManager->GetRemoteData(RemoteKEY::initial_coin_count));
-    if (_storeManager) _storeManager->AddPiece(coins);
+    if (_storeManager) _storeManager->AddPiece(InitialCoinCount());
     // Only now is the first launch handled, so coins are never lost to a
     // launch that ends before they were credited.
     SetFirstTimeOpen(false);
+}
+
+int GameController::InitialCoinCount() const {
+    if (!_remoteConfigManager) return 0;
+    const auto usable = [](double value) { return value >= 0 && value <= MaxInitialCoins; };  // false for NaN
+    const double remote = _remoteConfigManager->GetRemoteData(RemoteKEY::initial_coin_count);
+    if (usable(remote)) return static_cast<int>(remote);
+    const std::optional<double> local = _remoteConfigManager->LocalDefault(RemoteKEY::initial_coin_count);
+    engine::Log::Warning("initial_coin_count " + std::to_string(remote) + " is not a coin count; the local default is used");
+    return local && usable(*local) ? static_cast<int>(*local) : 0;
 }
 
 void GameController::LaunchGame() {

@@ -82,6 +82,10 @@ public:
     // The first-launch coins are credited when the remote values are ready,
     // or with the local default after this many seconds.
     float FirstLaunchRemoteWait = 5.0f;
+    // Coins for the first launch: the remote value truncated, or the local
+    // default when the remote one is not a count from 0 to this maximum.
+    static constexpr double MaxInitialCoins = 1000000;
+    int InitialCoinCount() const;
     bool HasReviewTicket() const { return _playReviewInfo.has_value(); }
 
     void Start() override;

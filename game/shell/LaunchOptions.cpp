@@ -1,6 +1,8 @@
 #include "game/shell/LaunchOptions.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -133,6 +135,22 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         }
     }
     return o;
+}
+
+}  // namespace zorvic
+
+namespace zorvic {
+
+std::optional<std::string> LaunchOptions::CheckFiles() const {
+    std::error_code error;
+    if (configFile && (!std::filesystem::is_regular_file(*configFile, error) || !std::ifstream(*configFile)))
+        return "cannot read the --config file '" + *configFile + "'";
+    if (assetsDir) {
+        const std::filesystem::path catalogue = std::filesystem::path(*assetsDir) / "levels.json";
+        if (!std::filesystem::is_regular_file(catalogue, error))
+            return "the --assets folder '" + *assetsDir + "' holds no level catalogue (levels.json)";
+    }
+    return std::nullopt;
 }
 
 }  // namespace zorvic

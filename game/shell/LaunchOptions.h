@@ -34,6 +34,10 @@ struct LaunchOptions {
     // Parses argv; on a bad flag or value returns none and sets error.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // Files the flags name that cannot be used (a --config file that cannot
+    // be read, an --assets folder without a level catalogue): the message to
+    // stop with; none when the run can start.
+    std::optional<std::string> CheckFiles() const;
 };
 
 }  // namespace zorvic

@@ -1,5 +1,6 @@
 #include "game/shell/PreferenceKeys.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/platform/PreferenceStore.h"
@@ -15,7 +16,8 @@ std::string PrefKey::FreeAttemptKey(long long tournamentId) {
 }
 
 int Prefs::Get(const PrefKey::IntKey& key) {
-    return engine::PreferenceStore::Instance().GetInt(key.name, key.whenAbsent);
+    const int value = engine::PreferenceStore::Instance().GetInt(key.name, key.whenAbsent);
+    return key.neverNegative ? std::max(value, 0) : value;
 }
 
 void Prefs::Set(const PrefKey::IntKey& key, int value) { engine::PreferenceStore::Instance().SetInt(key.name, value); }

@@ -12,19 +12,22 @@ namespace PrefKey {
 struct IntKey {
     const char* name;
     int whenAbsent;
+    // Progress and balances: a negative stored value (a damaged or edited
+    // store) reads as 0, so no rule ever sees a negative count.
+    bool neverNegative = false;
 };
 struct StringKey {
     const char* name;
     const char* whenAbsent;
 };
 
-inline constexpr IntKey CurrentLevelIndex{"CurrentLevelIndex", 0};
+inline constexpr IntKey CurrentLevelIndex{"CurrentLevelIndex", 0, true};
 inline constexpr IntKey FirstTimeOpen{"ZORVIC", 1};
 inline constexpr IntKey ReviewDone{"REVIEWDONE", 0};
-inline constexpr IntKey Piece{"PIECE", 0};
-inline constexpr IntKey Indice{"INDICE", 0};
-inline constexpr IntKey Trash{"TRASH", 0};
-inline constexpr IntKey Life{"LIFE", 0};
+inline constexpr IntKey Piece{"PIECE", 0, true};
+inline constexpr IntKey Indice{"INDICE", 0, true};
+inline constexpr IntKey Trash{"TRASH", 0, true};
+inline constexpr IntKey Life{"LIFE", 0, true};
 inline constexpr IntKey AdsRemoved{"ADSREMOVED", 0};
 inline constexpr StringKey LastTimePubOpen{"LAST_TIME_PUB_OPEN", "0"};
 // Absent: no store video watched yet.

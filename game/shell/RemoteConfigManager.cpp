@@ -34,11 +34,17 @@ engine::Routine RemoteConfigManager::InitRoutine() {
     engine::Log::Info("Remote config done");
 }
 
-double RemoteConfigManager::GetRemoteData(RemoteKEY key) const {
-    if (_ready && app) return app->GetValueAsDouble(RemoteKEYName(key));
+std::optional<double> RemoteConfigManager::LocalDefault(RemoteKEY key) const {
     auto text = _RemoteSetting.Value(key);
     double value = 0;
     if (text && RemoteNumber::TryParseInvariant(*text, value)) return value;
+    return std::nullopt;
+}
+
+double RemoteConfigManager::GetRemoteData(RemoteKEY key) const {
+    if (_ready && app) return app->GetValueAsDouble(RemoteKEYName(key));
+    if (auto value = LocalDefault(key)) return *value;
+    auto text = _RemoteSetting.Value(key);
     engine::Log::Warning(std::string("Remote value ") + (text ? *text : std::string("(none)")) +
                          " of " + RemoteKEYName(key) + " does not parse to a double");
     return 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Action.h"
@@ -20,6 +21,8 @@ public:
 
     void Init();
     double GetRemoteData(RemoteKEY key) const;
+    // The key's local default as a number; none when it has none or it does not parse.
+    std::optional<double> LocalDefault(RemoteKEY key) const;
     bool IsReady() const { return _ready; }
 
     void OnTokenReceived(const std::string& sender, const std::string& token);

@@ -6,6 +6,7 @@
 #include "game/shell/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
 #include "engine/platform/Shell.h"
+#include <cmath>
 #include <functional>
 #include "harness/GameHarness.h"
 #include "sdk/Services.h"
@@ -60,11 +61,42 @@ TEST(StartupTest, OfflineFirstLaunchStillCreditsTheLocalDefaultOnce) {
     EXPECT_EQ(game.Game().storeManager->Pieces(), 200);
 }
 
+// A remote value that is no coin count (huge, negative, not a number) gives the local default.
+TEST(StartupTest, FirstLaunchCoinsOutsideTheirRangeFallBackToTheLocalDefault) {
+    const std::pair<double, int> cases[] = {
+        {1e20, 200}, {-100, 200}, {std::nan(""), 200}, {1000000.5, 200}, {1000000, 1000000}, {0, 0}};
+    for (auto [remote, credited] : cases) {
+        GameHarness game;
+        CompleteRemoteStart(game, {{"initial_coin_count", remote}});
+        game.RunFrames(2);
+        EXPECT_EQ(game.Game().storeManager->Pieces(), credited) << remote;
+        EXPECT_FALSE(game.Game().gameController->FirstTimeOpen()) << remote;
+    }
+}
+
 TEST(StartupTest, LaterLaunchesNeitherWaitNorCredit) {
     GameHarness game(GameHarness::Setup::Stored({{"ZORVIC", 0}, {"PIECE", 7}}));
     CompleteRemoteStart(game, {{"initial_coin_count", 500}});
     game.RunFrames(400);
     EXPECT_EQ(game.Game().storeManager->Pieces(), 7);
+}
+
+// A component that stores coins while the scene shuts down, as a view
+// paying a pending reward on its way out would.
+class PaysOnShutdown : public engine::Component {
+public:
+    void OnDestroy() override { Prefs::Set(PrefKey::Piece, Prefs::Get(PrefKey::Piece) + 25); }
+};
+
+TEST(StartupTest, TheStateReportIsTakenAfterShutdownAndMatchesTheStore) {
+    GameHarness game(GameHarness::Setup::Stored({{"ZORVIC", 0}, {"PIECE", 10}, {"CurrentLevelIndex", 4}}));
+    game.Game().services->AddComponent<PaysOnShutdown>();
+    game.RunFrames(5);
+    const nlohmann::ordered_json state = game.Boot().ShutdownAndReport(game.Frames());
+    EXPECT_EQ(state["coins"], 35);
+    EXPECT_EQ(Prefs::Get(PrefKey::Piece), 35);
+    EXPECT_EQ(state["current_level_index"], 4);
+    EXPECT_EQ(state["view"], "Home");
 }
 
 TEST(StartupTest, OpeningOperationsSwitchViewsAndMode) {

@@ -133,8 +133,30 @@ TEST_F(HttpClientTest, LargeBodiesArriveWhole) {
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
     server_.Route("GET", "/big", TestHttpResponse{200, big});
     server_.Route("POST", "/echo", [](const TestHttpRequest& request) { return TestHttpResponse{200, request.body}; });
-    EXPECT_EQ(Run(Get("/big")).body, big);
-    EXPECT_EQ(Run(Post("/echo", big)).body, big);
+    HttpRequest get = Get("/big");
+    HttpRequest post = Post("/echo", big);
+    get.maxBodyBytes = post.maxBodyBytes = HttpRequest::kContentBodyLimit;
+    EXPECT_EQ(Run(get).body, big);
+    EXPECT_EQ(Run(post).body, big);
+}
+
+// An answer over the request's limit fails with the server's status, so it
+// never reads as offline; one at the limit arrives whole.
+TEST_F(HttpClientTest, AnswersOverTheSizeLimitFail) {
+    server_.Route("GET", "/sized", TestHttpResponse{200, std::string(4096, 'x')});
+    const std::pair<size_t, bool> cases[] = {{4096, true}, {4095, false}, {100, false}};
+    for (auto [limit, arrives] : cases) {
+        HttpRequest request = Get("/sized");
+        request.maxBodyBytes = limit;
+        const HttpResponse response = Run(request);
+        EXPECT_EQ(response.Ok(), arrives) << limit << " " << response.error;
+        EXPECT_EQ(response.status, 200) << limit;
+        EXPECT_EQ(response.body.size(), arrives ? 4096u : 0u) << limit;
+        if (!arrives) {
+            EXPECT_NE(response.error.find("larger than"), std::string::npos) << response.error;
+        }
+    }
+    EXPECT_EQ(HttpRequest{}.maxBodyBytes, HttpRequest::kApiBodyLimit);
 }
 
 // Each handler waits until every request has reached the server, which

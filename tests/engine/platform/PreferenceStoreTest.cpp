@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <functional>
@@ -83,7 +84,7 @@ TEST_F(PreferenceStoreTest, AbsentOrOtherKindReadsTheDefault) {
     EXPECT_EQ(store.GetInt("ABSENT", 1), 1);
     EXPECT_EQ(store.GetString("ABSENT"), "");
     EXPECT_EQ(store.GetString("ABSENT", "0"), "0");
-    EXPECT_EQ(store.GetInt("TEXT", 9), 9);
+    EXPECT_EQ(store.GetInt("TEXT", 9), 5);
     EXPECT_EQ(store.GetString("NUMBER", "d"), "d");
     store.SetString("NUMBER", "now text");
     EXPECT_EQ(store.GetString("NUMBER"), "now text");
@@ -169,6 +170,73 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
     }
 }
 
+// Runs SQL on the store's file through a connection of its own.
+void Sql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(code, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Numbers written by older builds or other tools: out of the int range, REAL, TEXT.
+TEST_F(PreferenceStoreTest, NumbersOfEveryStoredKindReadAsInts) {
+    Reopen();
+    PreferenceStore::Close();
+    Sql(path_, "INSERT INTO prefs VALUES ('BIG', 3000000000), ('LOW', -3000000000), ('REAL', 42.0), "
+               "('HALF', 7.5), ('TEXT', ' 1200 '), ('HUGE_TEXT', '99999999999'), ('WORD', 'ten'), "
+               "('BLOB', x'01')");
+    PreferenceStore& store = Reopen();
+    const std::pair<const char*, int> cases[] = {{"BIG", INT_MAX}, {"LOW", INT_MIN},     {"REAL", 42},
+                                                 {"HALF", 7},      {"TEXT", 1200},       {"HUGE_TEXT", INT_MAX},
+                                                 {"WORD", -1},     {"BLOB", -1}};
+    for (const auto& [key, expected] : cases) EXPECT_EQ(store.GetInt(key, -1), expected) << key;
+}
+
+// A broken index passes the quick check and then fails writes.
+TEST_F(PreferenceStoreTest, ABrokenIndexIsFoundAtOpenAndItsRowsKept) {
+    Reopen().SetInt("PIECE", 500);
+    PreferenceStore::Close();
+    Sql(path_, "PRAGMA writable_schema = ON; "
+               "CREATE TABLE root AS SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'; "
+               "DELETE FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'; "
+               "UPDATE sqlite_master SET sql = 'CREATE TABLE prefs (name TEXT NOT NULL, value NOT NULL)' "
+               "WHERE name = 'prefs';");
+    Sql(path_, "INSERT INTO prefs VALUES ('LIFE', 3); PRAGMA writable_schema = ON; "
+               "UPDATE sqlite_master SET sql = 'CREATE TABLE prefs (name TEXT PRIMARY KEY NOT NULL, value NOT NULL)' "
+               "WHERE name = 'prefs'; "
+               "INSERT INTO sqlite_master SELECT 'index', 'sqlite_autoindex_prefs_1', 'prefs', rootpage, NULL "
+               "FROM root; DROP TABLE root;");
+    PreferenceStore& store = Reopen();
+    EXPECT_EQ(MovedAside().size(), 1u) << engine::Log::LastLines();
+    EXPECT_EQ(store.GetInt("PIECE"), 500);
+    EXPECT_EQ(store.GetInt("LIFE"), 3);
+    store.SetInt("LIFE", 4);
+    EXPECT_FALSE(store.CannotSave());
+    EXPECT_EQ(Reopen().GetInt("LIFE"), 4);
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("PIECE"), 500);
+}
+
+// Pages damaged while the game runs: the next write finds them.
+TEST_F(PreferenceStoreTest, AWriteAnsweredCorruptRebuildsTheFileFromMemory) {
+    PreferenceStore& store = Reopen();
+    for (int i = 0; i < 200; ++i) store.SetString("KEY" + std::to_string(i), std::string(64, 'v'));
+    std::string bytes = ReadBytes(path_);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\xa5';
+    bytes[27] = static_cast<char>(bytes[27] + 1);  // the change counter: the store rereads its pages
+    WriteBytes(path_, bytes);
+
+    store.SetInt("PIECE", 7);
+    EXPECT_EQ(MovedAside().size(), 1u) << engine::Log::LastLines();
+    EXPECT_FALSE(PreferenceStore::Instance().CannotSave());
+    PreferenceStore& reopened = Reopen();
+    EXPECT_EQ(reopened.GetInt("PIECE"), 7);
+    EXPECT_EQ(reopened.GetString("KEY150"), std::string(64, 'v'));
+}
+
 TEST_F(PreferenceStoreTest, UnusableLocationFallsBackToMemoryAndMovesNothing) {
     PreferenceStore::Open(folder_ / "absent-folder/prefs.sqlite");
     PreferenceStore& store = PreferenceStore::Instance();
@@ -176,6 +244,9 @@ TEST_F(PreferenceStoreTest, UnusableLocationFallsBackToMemoryAndMovesNothing) {
     EXPECT_EQ(store.GetInt("PIECE"), 8);
     EXPECT_NE(engine::Log::LastLines().find("in memory"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder_ / "absent-folder"));
+    EXPECT_TRUE(store.CannotSave());
+    PreferenceStore::Open("");
+    EXPECT_FALSE(PreferenceStore::Instance().CannotSave());
 }
 
 TEST_F(PreferenceStoreTest, InstanceOpensTheStoreInTheDataFolder) {

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/platform/Culture.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
 #include "game/shell/FileUtils.h"
+#include "game/shell/LocalizationManager.h"
 #include "game/shell/PreferenceKeys.h"
 #include "harness/TestHttpServer.h"
 #include "game/GameTestScene.h"
@@ -56,16 +59,57 @@ TEST_F(LevelManagerTest, RewardTiers) {
     for (auto [tiles, coins] : cases) EXPECT_EQ(LevelManager::Reward(tiles), coins) << tiles;
 }
 
-TEST_F(LevelManagerTest, ShippedCatalogueLoadsAndTheStoredIndexIsClampedToTheLanguage) {
+// The clamp holds for reading only: the stored progress survives a shorter
+// language or catalogue, and nothing negative is ever read or stored.
+TEST_F(LevelManagerTest, ShippedCatalogueLoadsAndTheStoredIndexIsClampedOnReadOnly) {
     ASSERT_TRUE(manager->HasLevels());
     int last = manager->GetLevels().LastIndexForLocalization();
     EXPECT_GE(last, 119);
     Prefs::Set(PrefKey::CurrentLevelIndex, 250);
     EXPECT_EQ(manager->CurrentLevelIndex(), last);
-    EXPECT_EQ(Prefs::Get(PrefKey::CurrentLevelIndex), last);
+    EXPECT_EQ(Prefs::Get(PrefKey::CurrentLevelIndex), 250);
+    engine::PreferenceStore::Instance().SetInt("CurrentLevelIndex", -7);
+    EXPECT_EQ(manager->CurrentLevelIndex(), 0);
+    manager->SetCurrentLevelIndex(-1);
+    EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("CurrentLevelIndex"), 0);
+}
+
+// Level 4 is the last one of the small catalogue; the player was at 80.
+TEST_F(LevelManagerTest, WinningWithAShorterCatalogueKeepsTheProgressMadeElsewhere) {
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    Prefs::Set(PrefKey::CurrentLevelIndex, 80);
+    manager->UpdateInfos();
+    ASSERT_TRUE(manager->CurrentLevel);
+    EXPECT_EQ(manager->CurrentLevel->index, 4);
+    manager->ValidateLevel();
+    EXPECT_EQ(Prefs::Get(PrefKey::CurrentLevelIndex), 80);
+    EXPECT_EQ(manager->CurrentLevelIndex(), 4);
+}
+
+// A device language without levels plays the English lists instead of
+// leaving nothing to start.
+TEST_F(LevelManagerTest, ALanguageWithoutLevelsPlaysInEnglish) {
+    for (const char* lang : {"ja", "nl"}) {
+        engine::Culture::SetOverride(lang);
+        LocalizationManager::ResetForTests();
+        manager->ResetCatalogue();
+        Prefs::Set(PrefKey::CurrentLevelIndex, 5);
+        const LevelsBO& levels = manager->GetLevels();
+        EXPECT_TRUE(levels.FellBackToEnglish()) << lang;
+        EXPECT_EQ(levels.PlayLanguage(), "en") << lang;
+        EXPECT_GE(levels.LastIndexForLocalization(), 119) << lang;
+        manager->UpdateInfos();
+        ASSERT_TRUE(manager->CurrentList) << lang;
+        EXPECT_EQ(levels.GetListFromIndexLevel(5)->id, manager->CurrentList->id) << lang;
+    }
+    engine::Culture::SetOverride("en");
+    LocalizationManager::ResetForTests();
+    manager->ResetCatalogue();
+    EXPECT_FALSE(manager->GetLevels().FellBackToEnglish());
 }
 
 TEST_F(LevelManagerTest, GoodDownloadReplacesTheCatalogueAndIsCachedAsUtf8) {
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
     std::string served = std::string(kCatalogue).replace(std::string(kCatalogue).find("\"A\""), 3, "\"ÉTÉ\"");
     server.Route("GET", path, {200, served});
     Focus();
@@ -98,6 +142,31 @@ TEST_F(LevelManagerTest, FailedDownloadsKeepTheCacheAndAllowALaterTry) {
         EXPECT_EQ(manager->IsOffLine(), c.offline) << c.name;
         EXPECT_FALSE(engine::Storage::Exists(LevelManager::PATH())) << c.name;
         EXPECT_GE(manager->GetLevels().levels().size(), 12u) << c.name;  // still the shipped copy
+    }
+}
+
+// Downloads that break the catalogue rules or offer fewer levels than the
+// catalogue in use are refused; the cache stays as it was.
+TEST_F(LevelManagerTest, RefusedDownloadsLeaveTheCacheAndTheCatalogueAlone) {
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    ASSERT_EQ(manager->GetLevels().LastIndexForLocalization(), 4);
+    const auto variant = [](const std::string& from, const std::string& to) {
+        std::string text = kCatalogue;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"huge decoy count", variant(R"("index": 0,)", R"("index": 0, "fakeTileCount": 2147483647,)")},
+        {"answer of spaces", variant(R"(["CHAT"])", R"(["   "])")},
+        {"fewer levels", variant(R"(, {"index": 4, "lists": {"en": "e"}})", "")},
+    };
+    for (const auto& [name, served] : cases) {
+        server.Route("GET", path, {200, served});
+        Focus();
+        ASSERT_TRUE(DownloadDone()) << name;
+        EXPECT_FALSE(manager->IsReady()) << name;
+        FileUtils::WaitForWrites();
+        EXPECT_EQ(engine::Storage::ReadFile(LevelManager::PATH()).value_or(""), kCatalogue) << name;
+        EXPECT_EQ(manager->GetLevels().LastIndexForLocalization(), 4) << name;
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace zorvic {
 namespace {
 
@@ -43,6 +46,38 @@ TEST(LaunchOptionsTest, RefusesUnknownFlagsAndBadValuesWithAMessage) {
         EXPECT_FALSE(LaunchOptions::Parse(args, error)) << args[0];
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+}
+
+// Named files are checked before the game starts, so a typo stops the run
+// with a message instead of playing on defaults or a blank screen.
+TEST(LaunchOptionsTest, NamedFilesThatCannotBeUsedStopTheRun) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "launch-files";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "assets");
+    std::filesystem::create_directories(folder / "empty");
+    std::ofstream(folder / "assets/levels.json") << "{}";
+    std::ofstream(folder / "config.json") << "{}";
+    struct Case {
+        std::optional<std::string> config, assets;
+        const char* message;  // none: the run starts
+    };
+    const Case cases[] = {
+        {(folder / "config.json").string(), (folder / "assets").string(), nullptr},
+        {std::nullopt, std::nullopt, nullptr},
+        {(folder / "missing.json").string(), std::nullopt, "cannot read the --config file"},
+        {folder.string(), std::nullopt, "cannot read the --config file"},
+        {std::nullopt, (folder / "empty").string(), "holds no level catalogue"},
+        {std::nullopt, (folder / "absent").string(), "holds no level catalogue"},
+    };
+    for (const Case& c : cases) {
+        LaunchOptions options;
+        options.configFile = c.config;
+        options.assetsDir = c.assets;
+        const auto problem = options.CheckFiles();
+        ASSERT_EQ(problem.has_value(), c.message != nullptr) << problem.value_or("");
+        if (c.message) EXPECT_NE(problem->find(c.message), std::string::npos) << *problem;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

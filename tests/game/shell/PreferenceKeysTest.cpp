@@ -28,6 +28,20 @@ TEST(PreferenceKeysTest, AbsentKeysReadTheirDefaultsWithoutWritingThem) {
     EXPECT_FALSE(Prefs::GetTicks(PrefKey::DailyRewardTime));
 }
 
+// A damaged or edited store never gives a negative balance or level index.
+TEST(PreferenceKeysTest, BalancesAndProgressNeverReadNegative) {
+    GameTestScene env;
+    for (const PrefKey::IntKey& key :
+         {PrefKey::Piece, PrefKey::Indice, PrefKey::Trash, PrefKey::Life, PrefKey::CurrentLevelIndex}) {
+        engine::PreferenceStore::Instance().SetInt(key.name, -50);
+        EXPECT_EQ(Prefs::Get(key), 0) << key.name;
+        engine::PreferenceStore::Instance().SetString(key.name, "12");
+        EXPECT_EQ(Prefs::Get(key), 12) << key.name;
+    }
+    engine::PreferenceStore::Instance().SetInt(PrefKey::TutorialTrash.name, -1);
+    EXPECT_EQ(Prefs::Get(PrefKey::TutorialTrash), -1);
+}
+
 TEST(PreferenceKeysTest, BooleansAreTrueExactlyWhenOne) {
     GameTestScene env;
     const std::pair<int, bool> cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
