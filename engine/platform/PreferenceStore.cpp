@@ -81,6 +81,9 @@ struct PreferenceStore::Impl {
     std::string message;
     int transactionDepth = 0;
     bool cannotSave = false;
+    // A write failed for a passing reason (disk full, file locked): the file
+    // lags behind the values here until a later write rewrites them all.
+    bool unsaved = false;
     // Every value, written through: reads never depend on a damaged file, and
     // a store that must be rebuilt is rebuilt from here.
     std::map<std::string, Value> values;
@@ -190,17 +193,23 @@ struct PreferenceStore::Impl {
         return Run(set);
     }
 
-    // Writes every value held in memory, in one transaction.
-    bool WriteAll() {
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-        for (const auto& [key, value] : values) {
-            if (Put(key, value) != SQLITE_DONE) {
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                return false;
-            }
+    // Makes the file hold exactly the values held in memory: in one
+    // transaction of its own, or inside the one that is open.
+    int WriteAll() {
+        const bool own = sqlite3_get_autocommit(db) != 0;
+        if (own) {
+            const int begin = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (begin != SQLITE_OK) return begin;
         }
-        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        int code = Run(clear);
+        for (auto it = values.begin(); code == SQLITE_DONE && it != values.end(); ++it) code = Put(it->first, it->second);
+        if (own) {
+            if (code == SQLITE_DONE) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            if (code != SQLITE_OK && code != SQLITE_DONE) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return code == SQLITE_OK ? SQLITE_DONE : code;
     }
+    bool WroteAll() { return WriteAll() == SQLITE_DONE; }
 
     static std::unique_ptr<Impl> TryOpen(const std::string& path) {
         auto impl = std::make_unique<Impl>();
@@ -232,7 +241,7 @@ struct PreferenceStore::Impl {
                 std::map<std::string, Value> salvaged = std::move(impl->values);
                 impl = TryOpen(path);
                 impl->values = std::move(salvaged);
-                if (impl->failure == OpenFailure::None && !impl->values.empty() && !impl->WriteAll())
+                if (impl->failure == OpenFailure::None && !impl->values.empty() && !impl->WroteAll())
                     impl->failure = OpenFailure::Unavailable;
             }
         }
@@ -337,7 +346,7 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
     stored.type = SQLITE_INTEGER;
     stored.integer = value;
     impl_->values[key] = stored;
-    Landed(impl_->Put(key, stored), "SetInt");
+    Landed(impl_->unsaved ? impl_->WriteAll() : impl_->Put(key, stored), "SetInt");
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
@@ -345,13 +354,14 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
     stored.type = SQLITE_TEXT;
     stored.text = value;
     impl_->values[key] = stored;
-    Landed(impl_->Put(key, stored), "SetString");
+    Landed(impl_->unsaved ? impl_->WriteAll() : impl_->Put(key, stored), "SetString");
 }
 
 bool PreferenceStore::HasKey(const std::string& key) { return impl_->values.contains(key); }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     impl_->values.erase(key);
+    if (impl_->unsaved) return Landed(impl_->WriteAll(), "DeleteKey");
     impl_->BindKey(impl_->remove, key);
     Landed(impl_->Run(impl_->remove), "DeleteKey");
 }
@@ -364,10 +374,14 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::CannotSave() const { return impl_->cannotSave; }
 
 void PreferenceStore::Landed(int code, const char* what) {
-    if (code == SQLITE_DONE || code == SQLITE_OK) return;
+    if (code == SQLITE_DONE || code == SQLITE_OK) {
+        if (impl_->unsaved) Log::Info("PreferenceStore: writes land again");
+        if (impl_->unsaved) impl_->cannotSave = impl_->unsaved = false;
+        return;
+    }
     Log::Warning(std::string("PreferenceStore: ") + what + " failed: " + sqlite3_errstr(code));
-    if (NeedsNewFile(code)) Rebuild(sqlite3_errstr(code));
-    else impl_->cannotSave = true;
+    if (NeedsNewFile(code)) return Rebuild(sqlite3_errstr(code));
+    impl_->cannotSave = impl_->unsaved = true;
 }
 
 // A file that fails writes as damaged or read-only is kept aside and a fresh
@@ -377,19 +391,17 @@ void PreferenceStore::Rebuild(const std::string& reason) {
     std::map<std::string, Impl::Value> values = std::move(impl_->values);
     const std::string path = impl_->path;
     const int depth = impl_->transactionDepth;
-    const bool wasCannotSave = impl_->cannotSave;
     impl_.reset();  // closes the file so it can be moved
     std::unique_ptr<Impl> fresh;
     const std::optional<std::string> movedTo = path.empty() ? std::nullopt : MoveAside(path);
     if (movedTo) {
         fresh = Impl::TryOpen(path);
         fresh->values = values;
-        if (fresh->failure != OpenFailure::None || !fresh->WriteAll()) fresh.reset();
+        if (fresh->failure != OpenFailure::None || !fresh->WroteAll()) fresh.reset();
     }
     if (fresh) {
         Log::Warning("PreferenceStore: " + path + " failed a write (" + reason + "); moved aside to " + *movedTo +
                      " and rewritten from memory");
-        fresh->cannotSave = wasCannotSave;
     } else {
         Log::Error("PreferenceStore: " + path + " cannot be written (" + reason +
                    "); preferences are kept in memory for this run");

@@ -237,6 +237,31 @@ TEST_F(PreferenceStoreTest, AWriteAnsweredCorruptRebuildsTheFileFromMemory) {
     EXPECT_EQ(reopened.GetString("KEY150"), std::string(64, 'v'));
 }
 
+// A write refused for a passing reason (here another process holds the file
+// locked) is told, and the next write that lands brings the file up to date.
+TEST_F(PreferenceStoreTest, AFailedWriteIsToldAndLandsWithTheNextOne) {
+    PreferenceStore& store = Reopen();
+    store.SetInt("LIFE", 1);
+    store.SetString("GONE", "x");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("PIECE", 900);
+    store.DeleteKey("GONE");
+    EXPECT_TRUE(store.CannotSave());
+    EXPECT_EQ(store.GetInt("PIECE"), 900);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store.SetInt("LIFE", 2);
+    EXPECT_FALSE(store.CannotSave());
+    EXPECT_TRUE(MovedAside().empty());
+    PreferenceStore& reopened = Reopen();
+    EXPECT_EQ(reopened.GetInt("PIECE"), 900);
+    EXPECT_EQ(reopened.GetInt("LIFE"), 2);
+    EXPECT_FALSE(reopened.HasKey("GONE"));
+}
+
 TEST_F(PreferenceStoreTest, UnusableLocationFallsBackToMemoryAndMovesNothing) {
     PreferenceStore::Open(folder_ / "absent-folder/prefs.sqlite");
     PreferenceStore& store = PreferenceStore::Instance();
