@@ -35,6 +35,7 @@ TEST(PlayerNoticesTest, ADeviceLanguageWithoutLevelsPlaysEnglishAndSaysSo) {
     game.RunFrames(60);
     EXPECT_EQ(game.ViewName(), "GamePlay");
     EXPECT_TRUE(Shows(game, "The levels are not available in your language yet"));
+    EXPECT_TRUE(Shows(game, "OK"));
 }
 
 }  // namespace
