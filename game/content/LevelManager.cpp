@@ -50,21 +50,25 @@ bool LevelManager::IsPlayable(const LevelsBO& levels) {
 
 const LevelsBO& LevelManager::GetLevels() {
     if (_levelsBO) return *_levelsBO;
-    // The cache first; an unreadable one falls back to the shipped copy.
     std::string error;
+    std::optional<LevelsBO> shipped;
+    if (auto text = engine::Storage::ReadResourceText(LocalName)) {
+        shipped = ReadCatalogue(*text, error);
+        if (!shipped) engine::Log::Error("LevelManager: shipped catalogue refused: " + error);
+    } else {
+        engine::Log::Error("LevelManager: shipped catalogue missing");
+    }
+    // The cache first, unless it is unreadable or plays less than the copy
+    // shipped with this build (a cache older than an update).
     if (auto cached = FileUtils::GetStoredFileText(PATH())) {
         auto levels = ReadCatalogue(*cached, error);
-        if (levels && IsPlayable(*levels)) _levelsBO = std::move(levels);
-        else engine::Log::Warning("LevelManager: cache ignored (" + error + "), using the shipped catalogue");
+        if (levels && !IsPlayable(*levels)) error = "no playable group";
+        else if (levels && shipped && !OffersAsMuch(*levels, *shipped))
+            error = "it offers fewer levels in " + levels->PlayLanguage() + " than the shipped one";
+        else if (levels) _levelsBO = std::move(levels);
+        if (!_levelsBO) engine::Log::Warning("LevelManager: cache ignored (" + error + "), using the shipped catalogue");
     }
-    if (!_levelsBO) {
-        if (auto shipped = engine::Storage::ReadResourceText(LocalName)) {
-            _levelsBO = ReadCatalogue(*shipped, error);
-            if (!_levelsBO) engine::Log::Error("LevelManager: shipped catalogue refused: " + error);
-        } else {
-            engine::Log::Error("LevelManager: shipped catalogue missing");
-        }
-    }
+    if (!_levelsBO) _levelsBO = std::move(shipped);
     return _levelsBO ? *_levelsBO : _empty;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/platform/Culture.h"
@@ -42,7 +43,18 @@ protected:
     LevelManager* manager = env.scene->CreateObject("levels")->AddComponent<LevelManager>();
     const std::string path = "/zorvic/1.2_levels_en.json";
 
+    ~LevelManagerTest() override { engine::Storage::SetAssetsDir(""); }
+
     void Focus() { manager->OnApplicationFocus(true); }
+    // The small catalogue in use: cached, and shipped too, since a cache that
+    // plays less than the shipped copy is set aside.
+    void UseSmallCatalogue() {
+        const std::string shipped = engine::Storage::DataDir() + "/shipped";
+        std::filesystem::create_directories(shipped);
+        ASSERT_TRUE(engine::Storage::WriteFileAtomic(shipped + "/levels.json", kCatalogue));
+        engine::Storage::SetAssetsDir(shipped);
+        ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    }
     // Frames take no time here, so wait in real time for the loopback answer.
     bool DownloadDone() {
         return env.FramesUntil(
@@ -76,7 +88,7 @@ TEST_F(LevelManagerTest, ShippedCatalogueLoadsAndTheStoredIndexIsClampedOnReadOn
 
 // Level 4 is the last one of the small catalogue; the player was at 80.
 TEST_F(LevelManagerTest, WinningWithAShorterCatalogueKeepsTheProgressMadeElsewhere) {
-    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    UseSmallCatalogue();
     Prefs::Set(PrefKey::CurrentLevelIndex, 80);
     manager->UpdateInfos();
     ASSERT_TRUE(manager->CurrentLevel);
@@ -109,7 +121,7 @@ TEST_F(LevelManagerTest, ALanguageWithoutLevelsPlaysInEnglish) {
 }
 
 TEST_F(LevelManagerTest, GoodDownloadReplacesTheCatalogueAndIsCachedAsUtf8) {
-    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    UseSmallCatalogue();
     std::string served = std::string(kCatalogue).replace(std::string(kCatalogue).find("\"A\""), 3, "\"ÉTÉ\"");
     server.Route("GET", path, {200, served});
     Focus();
@@ -148,7 +160,7 @@ TEST_F(LevelManagerTest, FailedDownloadsKeepTheCacheAndAllowALaterTry) {
 // Downloads that break the catalogue rules or offer fewer levels than the
 // catalogue in use are refused; the cache stays as it was.
 TEST_F(LevelManagerTest, RefusedDownloadsLeaveTheCacheAndTheCatalogueAlone) {
-    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    UseSmallCatalogue();
     ASSERT_EQ(manager->GetLevels().LastIndexForLocalization(), 4);
     const auto variant = [](const std::string& from, const std::string& to) {
         std::string text = kCatalogue;
@@ -193,13 +205,22 @@ TEST_F(LevelManagerTest, FocusChangesDuringADownloadStartNoSecondOne) {
     EXPECT_EQ(server.Hits(path), 1);
 }
 
+// A cache from before an update that shipped more levels is set aside, and
+// the stored progress beyond it is played.
+TEST_F(LevelManagerTest, ACacheShorterThanTheShippedCopyIsSetAside) {
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    Prefs::Set(PrefKey::CurrentLevelIndex, 80);
+    EXPECT_GE(manager->GetLevels().LastIndexForLocalization(), 119);
+    EXPECT_EQ(manager->CurrentLevelIndex(), 80);
+}
+
 TEST_F(LevelManagerTest, UnreadableCacheFallsBackToTheShippedCopy) {
     ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), "{ \"levels\": [ torn"));
     EXPECT_GE(manager->GetLevels().levels().size(), 12u);
 }
 
 TEST_F(LevelManagerTest, ValidateLevelAnnouncesLevelsAndNewGroups) {
-    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    UseSmallCatalogue();
     std::vector<int> levels, groups;
     manager->ValidateLevelAction += [&](int i) { levels.push_back(i); };
     manager->ValidateGroupeAction += [&](int g) { groups.push_back(g); };
