@@ -47,6 +47,9 @@ void Input::HandleSdlEvent(const SDL_Event& e, const PixelToWorld& toWorld) {
             if (e.key.keysym.sym == SDLK_BACKSPACE) live_.push_back({Kind::Key, kInjected, {}, {}, EditKey::Backspace});
             if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
                 live_.push_back({Kind::Key, kInjected, {}, {}, EditKey::Enter});
+            // Android's back key arrives as AC_BACK; the desktop's is Escape. Held keys repeat: once is enough.
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && e.key.repeat == 0)
+                live_.push_back({Kind::Back, kInjected, {}, {}, {}});
             return;
         default:
             return;
@@ -107,8 +110,14 @@ void Input::Dispatch(Scene& scene) {
     }
 }
 
+void Input::Back() { steps_.push_back({RawEvent::Kind::Back, kInjected, {}, {}, {}}); }
+
 void Input::Process(const RawEvent& e, Scene& scene) {
     using Kind = RawEvent::Kind;
+    if (e.kind == Kind::Back) {
+        if (onBack) onBack();
+        return;
+    }
     if (e.kind == Kind::Text || e.kind == Kind::Key) {
         DeliverText(e);
         return;

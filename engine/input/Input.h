@@ -20,7 +20,7 @@ class Scene;
 // The pointer state machine. Fed by SDL events and by injection, it turns
 // a press, moves and a release into down/up, tap and drag calls on the
 // components under the pointer, and passes typed text to the keyboard
-// focus. Dispatch runs once per frame, before Update.
+// focus, and the back key to onBack. Dispatch runs once per frame, before Update.
 //
 // One pointer at a time: a second finger or the mouse is ignored while a
 // press is held.
@@ -58,7 +58,12 @@ public:
     // Press at `from`, `frames` moves evenly to `to`, release at `to`:
     // frames + 2 steps.
     void Drag(Vec2 from, Vec2 to, int frames);
+    // The back key (Escape, Android's back), as one step.
+    void Back();
     size_t PendingSteps() const { return steps_.size(); }
+
+    // Runs on each press of the back key, during Dispatch.
+    std::function<void()> onBack;
 
     void Dispatch(Scene& scene);
 
@@ -76,7 +81,7 @@ private:
     static constexpr int64_t kMouse = -1;
 
     struct RawEvent {
-        enum class Kind { Down, Move, Up, Text, Key };
+        enum class Kind { Down, Move, Up, Text, Key, Back };
         Kind kind = Kind::Move;
         int64_t source = kInjected;
         Vec2 position;

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 extern char** environ;
 
@@ -19,21 +21,67 @@ Shell::OpenHook& Hook() {
     return hook;
 }
 
+Shell::OpenHook& FailureHandler() {
+    static Shell::OpenHook handler;
+    return handler;
+}
+
 std::atomic<bool> gQuit{false};
 
+// Runs on the main thread, where the game's handler may touch the scene.
+void ReportFailure(const std::string& url) {
+    MainThread::Post([url] {
+        if (FailureHandler()) FailureHandler()(url);
+    });
+}
+
 // The opener may stay up as long as the browser it starts; a detached
-// waiter reaps it whenever it ends so it never lingers as a zombie.
-void ReapLater(pid_t pid) {
-    std::thread([pid] {
+// waiter reaps it whenever it ends so it never lingers as a zombie. An
+// opener that ends in failure found no program for the link.
+void ReapLater(pid_t pid, std::string url) {
+    std::thread([pid, url = std::move(url)] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) != pid) return;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        Log::Warning("Shell: nothing could open " + url);
+        ReportFailure(url);
     }).detach();
 }
 
 }  // namespace
 
+bool Shell::IsOpenable(std::string_view url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string scheme(url.substr(0, colon));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+std::string Shell::PercentEncode(std::string_view text, std::string_view keep) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("-._~", c) || keep.find(c) != std::string_view::npos) {
+            out.push_back(c);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 0x0F]);
+    }
+    return out;
+}
+
 bool Shell::OpenUrl(const std::string& url) {
     if (url.empty()) return false;
+    // A file, a script or an app's own scheme could run something: only web and mail links.
+    if (!IsOpenable(url)) {
+        Log::Warning("Shell: refused to open a link that is neither http, https nor mailto");
+        ReportFailure(url);
+        return false;
+    }
     if (Hook()) {
         Hook()(url);
         return true;
@@ -45,13 +93,16 @@ bool Shell::OpenUrl(const std::string& url) {
     const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
         Log::Warning(std::string("Shell: cannot start xdg-open: ") + std::strerror(error));
+        ReportFailure(url);
         return false;
     }
-    ReapLater(pid);
+    ReapLater(pid, url);
     return true;
 }
 
 void Shell::SetOpenHook(OpenHook hook) { Hook() = std::move(hook); }
+
+void Shell::SetFailureHandler(OpenHook handler) { FailureHandler() = std::move(handler); }
 
 void Shell::Quit() { gQuit.store(true); }
 

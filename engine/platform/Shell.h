@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -11,10 +12,19 @@ public:
 
     // Hands the link to xdg-open as one argument (no shell involved) and
     // returns at once. With a hook set, the hook receives the link instead.
-    // False when nothing could be started.
+    // Only http, https and mailto links are opened. False when the link is
+    // refused or nothing could be started; when the opener starts but finds
+    // nothing to open the link with, the failure handler hears of it later,
+    // on the main thread.
     static bool OpenUrl(const std::string& url);
     // Tests and headless runs capture links here; an empty hook restores xdg-open.
     static void SetOpenHook(OpenHook hook);
+    // Told of every link that could not be opened, on the main thread.
+    static void SetFailureHandler(OpenHook handler);
+    // The link schemes OpenUrl accepts, case-insensitive.
+    static bool IsOpenable(std::string_view url);
+    // Percent-encodes every byte but letters, digits, "-._~" and those in keep.
+    static std::string PercentEncode(std::string_view text, std::string_view keep = {});
 
     // Asks the app loop to stop after the current frame.
     static void Quit();

@@ -2,9 +2,12 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -15,6 +18,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxOpenFonts = 64;
+// Pixel sizes asked for are kept in this range: FreeType refuses huge ones,
+// and a rich-text size tag can ask for anything.
+constexpr int kMaxPixelSize = 1024;
 // Size used for glyph coverage queries; coverage does not depend on size.
 constexpr int kProbeSize = 32;
 
@@ -32,7 +38,10 @@ struct FontState {
     bool ttfReady = false;
     std::string folder;
     std::map<FontKey, OpenFont> open;
+    // Faces whose file cannot be opened at all, and single sizes of the
+    // others that failed: one bad size must not blank a face for the run.
     std::array<bool, kFiles.size()> failed{};
+    std::set<FontKey> failedSizes;
     uint64_t useCounter = 0;
     std::unique_ptr<IconCatalog> icons;
 
@@ -71,13 +80,20 @@ void EvictOldest(FontState& s) {
 
 TTF_Font* Open(FontState& s, FontFace face, int pixelSize, int outline) {
     const auto index = static_cast<size_t>(face);
-    if (s.failed[index] || !EnsureTtf(s)) return nullptr;
+    const FontKey key{static_cast<int>(face), pixelSize, outline};
+    if (s.failed[index] || s.failedSizes.contains(key) || !EnsureTtf(s)) return nullptr;
     const std::string path = Fonts::Folder() + "/" + kFiles[index];
     // Point size at 72 dpi is the pixel size.
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
-        s.failed[index] = true;
-        Log::Error("Fonts: cannot open " + path + ": " + TTF_GetError());
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            s.failedSizes.insert(key);
+            Log::Error("Fonts: cannot open " + path + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+        } else {
+            s.failed[index] = true;
+            Log::Error("Fonts: cannot open " + path + ": " + TTF_GetError());
+        }
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
@@ -89,7 +105,7 @@ TTF_Font* Open(FontState& s, FontFace face, int pixelSize, int outline) {
 
 TTF_Font* Fonts::Get(FontFace face, int pixelSize, int outline) {
     FontState& s = State();
-    if (pixelSize < 1) pixelSize = 1;
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const FontKey key{static_cast<int>(face), pixelSize, outline};
     auto it = s.open.find(key);
     if (it != s.open.end()) {
@@ -159,6 +175,7 @@ void Fonts::SetFolder(const std::string& folder) {
     FontState& s = State();
     s.folder = folder;
     s.failed = {};
+    s.failedSizes.clear();
     s.icons.reset();
 }
 

@@ -1,7 +1,9 @@
 #include "engine/ui/RichText.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "engine/render/Utf8.h"
@@ -90,8 +92,23 @@ std::optional<float> ParseNumber(std::string_view s) {
     return value;
 }
 
-// "80%" of the base, "1.5em", "+10" or "-10" from the base, or "40".
+// Sizes a tag may set, layout units: a size of nothing or of a whole
+// screen per letter is a typo, not a look.
+constexpr float kSmallestSize = 1;
+constexpr float kLargestSize = 600;
+
+std::optional<float> ParseRawSize(std::string_view value, float base);
+
+// "80%" of the base, "1.5em", "+10" or "-10" from the base, or "40", kept
+// within the range above; a size that is not a number keeps the base.
 std::optional<float> ParseSize(std::string_view value, float base) {
+    const std::optional<float> size = ParseRawSize(value, base);
+    if (!size) return std::nullopt;
+    if (!std::isfinite(*size)) return std::clamp(base, kSmallestSize, kLargestSize);
+    return std::clamp(*size, kSmallestSize, kLargestSize);
+}
+
+std::optional<float> ParseRawSize(std::string_view value, float base) {
     if (value.empty()) return std::nullopt;
     if (value.ends_with('%')) {
         auto n = ParseNumber(value.substr(0, value.size() - 1));

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/ui/LayoutElement.h"
 #include "game/content/LevelBO.h"
 #include "game/content/LevelManager.h"
@@ -250,6 +251,9 @@ void GamePlayController::Initialisation() {
     RemoveFloor();
     if (_PopupGameOver) _PopupGameOver->UnActivate();
     Show();
+    _listComplete = false;
+    _trashedTuile = nullptr;
+    _trashCounts.reset();
     _choosenTuiles.clear();
     _completedTuiles.clear();
     if (_AnswerArea) _AnswerArea->Clean();
@@ -275,7 +279,22 @@ void GamePlayController::Initialisation() {
 Routine GamePlayController::InitialisationRoutine() {
     _tuileInteractable = false;
     co_await AnimationsManager::AlphaLerpeGroupRoutine(kViewFadeTime, Handle<engine::CanvasGroup>(_ViewGroup), 0, 1);
-    _TuileManager->SetTuile(_listWordGamePlay->GetCutWords(), _countFakeTile);
+    std::vector<std::string> answers;
+    for (const std::vector<std::string>& pieces : _listWordGamePlay->CutWords()) {
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        answers.push_back(std::move(joined));
+    }
+    _TuileManager->SetTuile(_listWordGamePlay->GetCutWords(), _countFakeTile, answers);
+    // Decoys the language could not give (no file, or every draw inside an
+    // answer) are not there to throw.
+    const int decoys = _TuileManager->CountFakeTuiles();
+    if (_countFakeTile > decoys) {
+        _countFakeTile = decoys;
+        _trashCounts.reset();
+        UpdateTrash();
+        SetShown(_TrashsButton, _countFakeTile > 0);
+    }
     co_await _GridGame->BuildGridAwaiter(0, std::nullopt);
     const std::vector<Tuile*> tuiles = _TuileManager->Tuiles();
     for (Tuile* tuile : tuiles) tuile->ApplyGridInfos(0);
@@ -310,8 +329,9 @@ void GamePlayController::UpdateLife() {
 // [SECTION] Taps
 
 void GamePlayController::ClickOnTuile(Tuile* tuile) {
-    // A found answer's tiles stay on screen, faded: they are not in play any more.
-    if (!_tuileInteractable || !tuile || IsCompleted(tuile)) return;
+    // A found answer's tiles stay on screen, faded: they are not in play any
+    // more; nor is a decoy on its way to the trash, nor anything once the list is done.
+    if (!_tuileInteractable || _listComplete || !tuile || IsCompleted(tuile) || tuile == _trashedTuile) return;
     if (Contains(_choosenTuiles, tuile)) {
         if (!IsLastTuile(tuile)) {
             engine::Log::Info("Click on tuile not here");
@@ -327,7 +347,9 @@ void GamePlayController::ClickOnTuile(Tuile* tuile) {
     if (right && CheckIfWordComplete()) {
         ++_countWordComplete;
         _completedTuiles.insert(_completedTuiles.end(), _choosenTuiles.begin(), _choosenTuiles.end());
-        StartRoutine(NewTileProcess(tuile, _choosenTuiles, true, _countWordComplete, true, CheckListComplete()));
+        // From the last answer on the game is won: a tap now could only cost a life.
+        _listComplete = CheckListComplete();
+        StartRoutine(NewTileProcess(tuile, _choosenTuiles, true, _countWordComplete, true, _listComplete));
         return;
     }
     StartRoutine(NewTileProcess(tuile, _choosenTuiles, right, 0, false, false));
@@ -376,8 +398,10 @@ Routine GamePlayController::NewTileProcess(Tuile* tuile, std::vector<Tuile*> ani
     } else {
         co_await ProcessBadTile(tuile);
     }
-    _tuileInteractable = true;
+    AcceptTaps();
 }
+
+void GamePlayController::AcceptTaps() { _tuileInteractable = !_listComplete; }
 
 Routine GamePlayController::ProcessGoodTile(Tuile* tuile, std::vector<Tuile*> animationTarget, int countComplet,
                                             bool wordComplete, bool listComplete) {
@@ -385,7 +409,7 @@ Routine GamePlayController::ProcessGoodTile(Tuile* tuile, std::vector<Tuile*> an
     if (wordComplete) {
         if (_SuperlatifImage) _UsefulImageList.RandomSuperlatif().ApplyTo(*_SuperlatifImage);
         CrossFadeTitle(true);
-        _tuileInteractable = true;
+        AcceptTaps();
         const std::string text = _listWordGamePlay->GetWord().value_or(std::string());
         _listWordGamePlay->ValidateWordComplete();
         _AnswerArea->Clean();
@@ -417,7 +441,13 @@ void GamePlayController::HandOverWin() {
         });
         return;
     }
-    if (LevelManager* levels = LevelManager::Instance()) levels->ValidateLevel();
+    // The reward lands with the progress it pays for: a kill at any moment
+    // leaves both before or both after, and the win view only shows the flight.
+    {
+        engine::PreferenceStore::Transaction paid;
+        if (LevelManager* levels = LevelManager::Instance()) levels->ValidateLevel();
+        if (StoreManager* store = StoreManager::Instance()) store->AddOrUsePieces(_reward);
+    }
     const int reward = _reward;
     UnActivate([reward] {
         if (GameController* controller = GameController::Instance()) controller->OpenWinSoloView(reward);
@@ -491,7 +521,7 @@ Routine GamePlayController::RemoveTuileRoutine(Tuile* tuile) {
 }
 
 Routine GamePlayController::RemoveLastTileProcess(Tuile* tuile) {
-    _tuileInteractable = true;
+    AcceptTaps();
     co_await RemoveTuileRoutine(tuile);
     ApplyThemeColor(tuile);
 }
@@ -554,9 +584,13 @@ void GamePlayController::UpdateIndicePiece() {
 }
 
 void GamePlayController::UpdateTrash() {
-    JokerAction.Invoke();
     const StoreManager* store = StoreManager::Instance();
     const int stock = store ? store->Trash() : 0;
+    // The refresh runs on every coin change, on any screen: it sounds only
+    // when a trash count moved during a game.
+    const std::pair<int, int> counts{stock, _countFakeTile};
+    if (IsShown() && _trashCounts && *_trashCounts != counts) JokerAction.Invoke();
+    _trashCounts = counts;
     SetText(_TrashsPieceText, stock);
     SetText(_TrashCountText, _countFakeTile);
     SetText(_TrashsPriceText, Price(RemoteKEY::trash_joker_cost));
@@ -603,9 +637,9 @@ void GamePlayController::OpenShop() const {
 
 void GamePlayController::ActivateTrash() {
     JokerAction.Invoke();
-    if (_countFakeTile <= 0 || _trashRunning) return;
-    // No decoy tile in play (a language without decoys): nothing to throw, nothing to pay.
-    if (!_TuileManager || !_TuileManager->GetFakeTile()) return;
+    if (_countFakeTile <= 0 || _trashRunning || _listComplete) return;
+    // No decoy tile left in the grid: nothing to throw, nothing to pay.
+    if (!_TuileManager || !NextFakeTile()) return;
     StoreManager* store = StoreManager::Instance();
     if (!store) return;
     const bool paid =
@@ -625,7 +659,8 @@ void GamePlayController::ActivateTrash() {
 Routine GamePlayController::TrashJokerRoutine() {
     _trashRunning = true;
     SetInteractable(_TrashsButton, false);
-    Tuile* tile = _TuileManager->GetFakeTile();
+    Tuile* tile = NextFakeTile();
+    _trashedTuile = tile;
     if (tile && _TrashsButton) {
         // Beside the button, out of the grid; the button row's layout must leave it alone.
         auto* element = tile->gameObject()->GetComponent<engine::LayoutElement>();
@@ -638,6 +673,7 @@ Routine GamePlayController::TrashJokerRoutine() {
                                                            Handle<engine::CanvasGroup>(tile->OpacityGroup()), 1, 0);
         if (element) element->ignoreLayout = false;
     }
+    _trashedTuile = nullptr;
     _TuileManager->RemoveFakeTile(tile);
     --_countFakeTile;
     // Refused when the stock is empty: the paid and the free throws.
@@ -671,7 +707,13 @@ bool GamePlayController::ActivateIndice() {
     if (!tile) return false;
     tile->ActionOnClick.Invoke();
     JokerBonusTileAction.Invoke();
+    SoundManagers::Play(SoundsEnum::Joker);
     return true;
+}
+
+Tuile* GamePlayController::NextFakeTile() const {
+    return _TuileManager->GetFakeTile(
+        [this](const Tuile& tile) { return !Contains(_choosenTuiles, &tile) && !IsCompleted(&tile); });
 }
 
 void GamePlayController::ActivateIndiceVideo() {
@@ -842,7 +884,11 @@ void GamePlayController::ClickOnRetry(bool isResume) {
         });
         return;
     }
-    if (!CheckIfCanRetry()) return;
+    // Too few coins: the shop, as for the jokers.
+    if (!CheckIfCanRetry()) {
+        OpenShop();
+        return;
+    }
     if (StoreManager* store = StoreManager::Instance())
         store->AddOrUsePiecesWithAnimation(-Price(RemoteKEY::gameover_tournament_continue_cost),
                                            WorldPositionOf(_PopupGameOver->Coin()));

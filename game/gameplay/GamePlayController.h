@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -168,6 +169,8 @@ private:
     void ShowLevelTutorial();
     void ShowTournamentFirstGameTutorial();
     engine::Routine UnActivateRoutine(std::function<void()> action);
+    // Taps come back after a sequence, unless the list is done.
+    void AcceptTaps();
     void HandOverWin();
     void CrossFadeTitle(bool showPraise);
     void ApplyThemeColor(Tuile* tuile) const;
@@ -178,6 +181,8 @@ private:
 
     // [Jokers]
     engine::Routine TrashJokerRoutine();
+    // The decoy tile the trash takes next: one still in the grid.
+    Tuile* NextFakeTile() const;
     engine::Routine LoupeJokerRoutine();
     void OpenShop() const;
     // Stock face at rest while there is a stock, price face otherwise.
@@ -221,6 +226,11 @@ private:
     // Counts the games started, so a late video follow-up can tell its game is gone.
     int _gameNumber = 0;
     bool _trashRunning = false;
+    // The last answer is found: the game is won and takes no more taps.
+    bool _listComplete = false;
+    Tuile* _trashedTuile = nullptr;
+    // Trash stock and decoys left at the last refresh of the trash button.
+    std::optional<std::pair<int, int>> _trashCounts;
     bool _subscribed = false;
 };
 

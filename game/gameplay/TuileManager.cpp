@@ -55,7 +55,14 @@ void TuileManager::InitializeFakeTile(const std::string& localization) {
     }
 }
 
-std::optional<std::vector<std::string>> TuileManager::GetFakeTiles(int count) {
+bool TuileManager::FitsAnAnswer(const std::string& decoy, const std::vector<std::string>& answers) {
+    // A row grows by any text that keeps it the start of an answer, so a
+    // decoy found anywhere inside an answer's letters can be accepted.
+    return std::any_of(answers.begin(), answers.end(),
+                       [&decoy](const std::string& answer) { return answer.find(decoy) != std::string::npos; });
+}
+
+std::optional<std::vector<std::string>> TuileManager::GetFakeTiles(int count, const std::vector<std::string>& answers) {
     if (count == 0) return std::nullopt;
     const std::string language = LocalizationManager::GetSystemIsoLanguageWithoutCountry();
     if (!_fakeTilesDictionnary.contains(language)) InitializeFakeTile(language);
@@ -66,27 +73,38 @@ std::optional<std::vector<std::string>> TuileManager::GetFakeTiles(int count) {
     }
     const std::vector<std::string>& words = found->second;
     std::vector<std::string> drawn;
-    for (int i = 0; i < count; ++i)
-        drawn.push_back(words[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(words.size())))]);
+    for (int i = 0; i < count; ++i) {
+        for (int attempt = 0; attempt < kDecoyDraws; ++attempt) {
+            const std::string& word = words[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(words.size())))];
+            if (FitsAnAnswer(word, answers)) continue;
+            drawn.push_back(word);
+            break;
+        }
+    }
     return drawn;
 }
 
-void TuileManager::SetTuile(const std::vector<std::string>& words, int fakeTile) {
+void TuileManager::SetTuile(const std::vector<std::string>& words, int fakeTile,
+                           const std::vector<std::string>& answers) {
     _currentFakeWords = std::vector<std::string>{};
     _isReady = false;
     Clean();
-    std::vector<std::string> texts = words;
+    // Each text with whether it is a decoy, shuffled together.
+    std::vector<std::pair<std::string, bool>> texts;
+    for (const std::string& word : words) texts.emplace_back(word, false);
     if (fakeTile != 0) {
-        _currentFakeWords = GetFakeTiles(fakeTile);
-        if (_currentFakeWords) texts.insert(texts.end(), _currentFakeWords->begin(), _currentFakeWords->end());
+        _currentFakeWords = GetFakeTiles(fakeTile, answers);
+        if (_currentFakeWords)
+            for (const std::string& word : *_currentFakeWords) texts.emplace_back(word, true);
     }
     const engine::Vec3 waiting = _TemporaryPosition ? _TemporaryPosition->Transform().LocalPosition() : engine::Vec3{};
-    for (const std::string& text : ListExtension::Shuffle(texts)) {
+    for (const auto& [text, decoy] : ListExtension::Shuffle(texts)) {
         Tuile* tuile = GetNewTuile(text);
         if (!tuile) continue;
         if (GameController* controller = GameController::Instance()) tuile->UpdateColor(controller->ColorTheme());
         tuile->Rect().SetLocalPosition(waiting);
         _tuiles.push_back(tuile);
+        if (decoy) _fakeTuiles.push_back(tuile);
     }
     if (_measurement.IsValid()) StopRoutine(_measurement);
     _measurement = StartRoutine(MeasurementRoutine());
@@ -106,6 +124,7 @@ Tuile* TuileManager::GetNewTuile(const std::string& word) {
 void TuileManager::Clean() {
     if (PoolManager* pools = PoolManager::Instance()) pools->Tuiles().Pool().ReturnAllPooledOjects();
     _tuiles.clear();
+    _fakeTuiles.clear();
 }
 
 engine::Routine TuileManager::MeasurementRoutine() {
@@ -121,11 +140,14 @@ engine::Routine TuileManager::MeasurementRoutine() {
     _isReady = true;
 }
 
-Tuile* TuileManager::GetFakeTile() const {
-    if (!_currentFakeWords || _currentFakeWords->empty()) return nullptr;
-    const std::string& decoy = _currentFakeWords->front();
-    auto found = std::find_if(_tuiles.begin(), _tuiles.end(), [&](const Tuile* t) { return t->Text() == decoy; });
-    return found == _tuiles.end() ? nullptr : *found;
+Tuile* TuileManager::GetFakeTile(const std::function<bool(const Tuile&)>& available) const {
+    if (!_currentFakeWords) return nullptr;
+    // Only a decoy's own tile: an answer tile with the same text, or a decoy
+    // in the row, must stay.
+    for (const std::string& decoy : *_currentFakeWords)
+        for (Tuile* tuile : _fakeTuiles)
+            if (tuile->Text() == decoy && (!available || available(*tuile))) return tuile;
+    return nullptr;
 }
 
 void TuileManager::RemoveFakeTile(Tuile* tuileToRemove) {
@@ -148,6 +170,7 @@ void TuileManager::RemoveAFakeTile() {
 
 void TuileManager::Remove(Tuile* tuile) {
     std::erase(_tuiles, tuile);
+    std::erase(_fakeTuiles, tuile);
     if (_currentFakeWords) {
         auto word = std::find(_currentFakeWords->begin(), _currentFakeWords->end(), tuile->Text());
         if (word != _currentFakeWords->end()) _currentFakeWords->erase(word);

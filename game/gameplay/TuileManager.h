@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,17 +32,28 @@ public:
     // The measurements belong to the current tiles.
     bool IsReady() const { return _isReady; }
     const std::optional<std::vector<std::string>>& CurrentFakeWords() const { return _currentFakeWords; }
+    int CountFakeTuiles() const { return static_cast<int>(_fakeTuiles.size()); }
 
-    void SetTuile(const std::vector<std::string>& words, int fakeTile);
+    // answers: the joined texts of the game's answers; a decoy drawn inside
+    // one of them is drawn again, since the rules would accept it.
+    void SetTuile(const std::vector<std::string>& words, int fakeTile, const std::vector<std::string>& answers = {});
     // A tile from the pool, shown, with no tap action and the given text.
     static Tuile* GetNewTuile(const std::string& word);
     void Clean();
     void InitializeFakeTile(const std::string& localization);
-    std::optional<std::vector<std::string>> GetFakeTiles(int count);
-    Tuile* GetFakeTile() const;
+    std::optional<std::vector<std::string>> GetFakeTiles(int count, const std::vector<std::string>& answers = {});
+    // The decoy tile to throw next: the first decoy still in play whose text
+    // is among the decoys left; `available` tells which tiles are in the grid.
+    Tuile* GetFakeTile(const std::function<bool(const Tuile&)>& available = {}) const;
     void RemoveFakeTile(Tuile* tuileToRemove);
     void RemoveAFakeTile();
     engine::Routine ActivateWithLatenessRoutine(float scaleOffsetValue, float speed, std::vector<Tuile*> tuiles);
+
+    // Draws of one decoy before it is left out: a language's whole file may
+    // be made of words the answers contain.
+    static constexpr int kDecoyDraws = 16;
+    // True when the rules could take this decoy for a piece of an answer.
+    static bool FitsAnAnswer(const std::string& decoy, const std::vector<std::string>& answers);
 
     // One decoy per line; "\r\n", "\r" and "\n" all end a line; empty lines dropped.
     static std::vector<std::string> ReadFakeWords(std::string_view text);
@@ -54,6 +66,8 @@ private:
 
     std::optional<std::vector<std::string>> _currentFakeWords;
     std::vector<Tuile*> _tuiles;
+    // The tiles made from decoys, which alone the trash may throw.
+    std::vector<Tuile*> _fakeTuiles;
     std::map<std::string, std::vector<std::string>> _fakeTilesDictionnary;
     float _heigthTotal = 0;
     float _widthTotal = 0;

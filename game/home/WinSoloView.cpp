@@ -7,6 +7,7 @@
 #include "game/content/LevelManager.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/PopupManager.h"
+#include "game/presentation/SoundManagers.h"
 #include "game/rewards/BonusVideo.h"
 #include "game/rewards/CoundDownUI.h"
 #include "game/services/AdsManagerAbstract.h"
@@ -52,7 +53,6 @@ void WinSoloView::Awake() {
 
 void WinSoloView::Activate(int reward) {
     _reward = reward;
-    _rewardPaid = false;
     if (_CoinText) _CoinText->SetText(std::to_string(reward));
     Show();
     SetEnabled(true);
@@ -75,14 +75,6 @@ void WinSoloView::OnEnable() {
     Fill(*levels);
     PlaceNextButton(*levels);
     StartRoutine(PresentationRoutine());
-}
-
-void WinSoloView::OnDisable() {
-    // Leaving before the presentation reached the payment still pays.
-    if (!_rewardPaid) {
-        _rewardPaid = true;
-        if (StoreManager* store = StoreManager::Instance()) store->AddOrUsePieces(_reward);
-    }
 }
 
 void WinSoloView::Fill(LevelManager& levels) {
@@ -129,12 +121,14 @@ void WinSoloView::PlaceNextButton(LevelManager& levels) {
 
 // [SECTION] Presentation
 
-void WinSoloView::PayReward() {
-    _rewardPaid = true;
+// Level play paid the reward with the progress, in one write: the view
+// only shows the coins flying.
+void WinSoloView::ShowRewardFlight() {
     StoreManager* store = StoreManager::Instance();
-    if (!store) return;
+    if (!store || _reward <= 0) return;
     const Vec3 from = _coinTransform ? _coinTransform->Transform().Position() : transform().Position();
-    store->AddOrUsePiecesWithAnimation(_reward, from);
+    SoundManagers::Play(SoundsEnum::Coins);
+    store->CoinAnimation(from);
 }
 
 engine::Routine WinSoloView::PresentationRoutine() {
@@ -150,7 +144,7 @@ engine::Routine WinSoloView::PresentationRoutine() {
     co_await engine::NextFrame{};
 
     if (_coinGroup) _coinGroup->alpha = 1;
-    PayReward();
+    ShowRewardFlight();
     const float pulse = StoreManager::Instance() ? StoreManager::Instance()->PiecesAnimationTime() : kBlockTime;
     co_await Anim::HeartBit2DRoutine(_coinTransform, pulse, kCoinPulseScale, 1);
 

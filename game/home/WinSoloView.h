@@ -15,7 +15,7 @@ class CoundDownUI;
 class LevelManager;
 
 // Shown after a solo level is won: the list just solved, the coin reward
-// paid with its flight, the bonus-video offer during a countdown, and the
+// (already paid by level play) with its flight, the bonus-video offer during a countdown, and the
 // ways on (next level or solo home), with an interstitial between once the
 // player is far enough.
 class WinSoloView : public View {
@@ -54,13 +54,12 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void Fill(LevelManager& levels);
     void PlaceNextButton(LevelManager& levels);
     void EndCountDown();
-    void PayReward();
+    void ShowRewardFlight();
     engine::Routine PresentationRoutine();
 
     // Tutorial hooks: the bonus-video step of the tutorial, pointing at the button.
@@ -71,7 +70,6 @@ private:
     std::vector<engine::GameObject*> _elts;
     engine::CanvasGroup* _coinGroup = nullptr;
     int _reward = 0;
-    bool _rewardPaid = true;
 };
 
 }  // namespace zorvic

@@ -39,6 +39,20 @@ sdk::DesktopConfig DesktopConfigFromSettings() {
     c.ads.interstitialsAvailable = GameSettings::Bool("interstitialAvailable", true);
     c.ads.rewardedSeconds = GameSettings::Number("rewardedVideoSeconds", 5);
     c.ads.bannerHeight = GameSettings::Number("bannerHeight", 150);
+    // The house ads speak the player's language.
+    const auto text = [](const char* key) { return LocalizationManager::GetString(std::string("house-ads.") + key); };
+    sdk::AdTexts& t = c.ads.texts;
+    t.tag = text("tag");
+    t.banner = text("banner");
+    t.tagline = text("tagline");
+    t.title = text("title");
+    t.message = text("message");
+    t.caption = text("caption");
+    t.sponsorTag = text("sponsor-tag");
+    t.sponsorTitle = text("sponsor-title");
+    t.sponsorMessage = text("sponsor-message");
+    t.rewardIn = text("reward-in");
+    t.rewardEarned = text("reward-earned");
     return c;
 }
 
@@ -66,6 +80,9 @@ GameBoot::GameBoot(Config config) : config_(std::move(config)) {
     engine::PhysicsWorld::Install(*scene_);
     engine::LayoutSystem::Install(*scene_);
     game_ = SceneBuilder::Build(*scene_, o);
+    input_->onBack = [] {
+        if (GameController* controller = GameController::Instance()) controller->Back();
+    };
 }
 
 GameBoot::~GameBoot() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -13,6 +14,7 @@
 #include "game/presentation/SafeArea.h"
 #include "game/presentation/PopupManager.h"
 #include "game/presentation/SoundManagers.h"
+#include "game/presentation/Toast.h"
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/scene/HomeViewBuilder.h"
 #include "game/scene/RewardsViewBuilder.h"
@@ -63,12 +65,32 @@ void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOp
     auto* pools = services->AddComponent<PoolManager>();
     pools->_sounds.Pool()._objectToPool = SoundManagers::PlayerTemplate();
     pools->_sounds.Pool()._amountToPool = 4;
+    // Idle players wait here; without a container the pool makes none and nothing sounds.
+    pools->_sounds.Container = services->CreateChild("AudioPlayers");
     auto* ads = services->AddComponent<AdsManagerMediation>();
     ads->APP_KEY = GameSettings::String("adAppKey");
     ads->AD_PLATFORM = GameSettings::String("adMediationPlatform");
     services->AddComponent<AttributionManager>();
     services->AddComponent<PlayerNotices>();
     if (options.autoplay) game.autoPlayer = services->AddComponent<AutoPlayer>();
+}
+
+// A dark pill low on the screen, above the banner; it lets taps through.
+void BuildToast(engine::GameObject* parent) {
+    engine::GameObject* layer = UiKit::Stretched(parent, "Toast");
+    auto* toast = layer->AddComponent<Toast>();
+    engine::GameObject* pill = UiKit::Box(layer, "Pill", {860, 130}, {0, -560});
+    UiKit::Panel(pill, {0.08f, 0.09f, 0.16f, 0.92f}, 65)->raycastTarget = false;
+    toast->_Group = pill->AddComponent<engine::CanvasGroup>();
+    toast->_Group->blocksRaycasts = false;
+    toast->_Group->interactable = false;
+    engine::GameObject* label = UiKit::Box(pill, "Text", {780, 110});
+    toast->_Text = UiKit::Label(label, "", Style::BodySize, Style::TextLight, true);
+    toast->_Text->autoSize = true;
+    toast->_Text->minFontSize = 24;
+    toast->_Text->raycastTarget = false;
+    toast->_Pill = pill;
+    pill->SetActive(false);
 }
 
 }  // namespace
@@ -109,6 +131,7 @@ std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const Launc
     BuildSettingsPanel(game->overlay, *game);
     game->popups = PopupManager::Build(game->overlay);
     RewardsViewBuilder::Build(*game->popups, GameplayViewBuilder::ReadGameSettings());
+    BuildToast(game->overlay);
 
     auto* coins = UiKit::Stretched(canvas, "CoinFlight");
     game->storeManager->_CoinTemplate = CoinTemplate;

@@ -1,14 +1,21 @@
 #include "game/services/AdsManagerMediation.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/presentation/Toast.h"
 #include "sdk/Services.h"
 
 namespace zorvic {
 namespace {
+
+// A failed banner is asked for again after this long, twice as long after
+// each new failure, up to the cap: a network that is down is not asked every frame.
+constexpr double kFirstBannerRetry = 1.0;
+constexpr double kLongestBannerRetry = 120.0;
 
 // [SECTION] Log lines of the events that only get logged
 
@@ -94,7 +101,11 @@ bool AdsManagerMediation::ShowInterstitial(Onclose onclose) {
 void AdsManagerMediation::ShowRewardVideo(Onclose onclose) {
     RewardAdStartAction.Invoke();
     sdk::IAdsService& ads = sdk::Services::Ads();
-    if (!ads.IsRewardedVideoAvailable()) return;
+    if (!ads.IsRewardedVideoAvailable()) {
+        // Every video offer goes through here: a tap that shows nothing says why.
+        Toast::ShowKey("notices.no-video");
+        return;
+    }
     _actionOnVideoReward = std::move(onclose);
     ads.ShowRewardedVideo("");
 }
@@ -127,7 +138,7 @@ void AdsManagerMediation::SubscribeHandlers(sdk::IAdsService& ads) {
     ads.RewardedVideoRewarded += call(&AdsManagerMediation::OnRewarded);
     ads.RewardedVideoShowFailed += Logged("RewardedVideoShowFailed");
 
-    ads.BannerLoaded += Logged("BannerLoaded");
+    ads.BannerLoaded += call(&AdsManagerMediation::OnBannerLoaded);
     ads.BannerLoadFailed += call(&AdsManagerMediation::OnBannerLoadFailed);
     ads.BannerClicked += Logged("BannerClicked");
     ads.BannerScreenPresented += Logged("BannerScreenPresented");
@@ -172,9 +183,23 @@ void AdsManagerMediation::OnRewarded(const sdk::AdPlacement& placement) {
     engine::Log::Info("Ads reward " + std::to_string(placement.rewardAmount) + " " + placement.rewardName);
 }
 
+void AdsManagerMediation::OnBannerLoaded(float height) {
+    Logged("BannerLoaded")(height);
+    _bannerRetryDelay = kFirstBannerRetry;
+}
+
 void AdsManagerMediation::OnBannerLoadFailed(const sdk::AdError& error) {
-    ShowBanner();
     Logged("BannerLoadFailed")(error);
+    if (_bannerRetryPending) return;
+    _bannerRetryPending = true;
+    StartRoutine(BannerRetryRoutine(_bannerRetryDelay));
+    _bannerRetryDelay = std::min(_bannerRetryDelay * 2, kLongestBannerRetry);
+}
+
+engine::Routine AdsManagerMediation::BannerRetryRoutine(double delay) {
+    co_await engine::WaitSeconds(delay);
+    _bannerRetryPending = false;
+    ShowBanner();
 }
 
 void AdsManagerMediation::OnImpression(const std::optional<sdk::ImpressionData>& data) {

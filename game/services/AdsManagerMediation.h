@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Routine.h"
+
 #include "game/services/AdsManagerAbstract.h"
 
 namespace sdk {
@@ -41,7 +43,9 @@ private:
     void OnInterstitialClosed();
     void OnInterstitialShowFailed(const sdk::AdError& error);
     void OnRewarded(const sdk::AdPlacement& placement);
+    void OnBannerLoaded(float height);
     void OnBannerLoadFailed(const sdk::AdError& error);
+    engine::Routine BannerRetryRoutine(double delay);
     void OnImpression(const std::optional<sdk::ImpressionData>& data);
     // Clears the pending follow-up before running it, so it runs once even
     // when it asks for another ad.
@@ -50,6 +54,8 @@ private:
     Onclose _actionOnVideoReward;
     Onclose _actionOnInterstitial;
     bool _handlersSubscribed = false;
+    double _bannerRetryDelay = 1.0;
+    bool _bannerRetryPending = false;
 };
 
 }  // namespace zorvic

@@ -1,4 +1,8 @@
 #pragma once
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -7,6 +11,17 @@
 #include "engine/core/Task.h"
 
 namespace zorvic {
+
+// "TournamentManager" rather than the compiler's "N6zorvic17TournamentManagerE".
+inline std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                           std::free);
+    const std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    if (name.find('<') != std::string::npos) return name;
+    const size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
 
 // A single-instance service with an asynchronous initialisation and a
 // completion signal others can wait for.
@@ -57,7 +72,10 @@ protected:
     virtual void OnInstanceCreated() {}
     virtual engine::Task<int> Initialize() { return engine::Task<int>::FromResult(0); }
     virtual void BeforeInitialize() {}
-    virtual const char* TypeName() const { return typeid(T).name(); }
+    virtual const char* TypeName() const {
+        static const std::string name = ReadableTypeName(typeid(T));
+        return name.c_str();
+    }
 
     std::optional<engine::TaskCompletionSource<int>> InitializedCompletion;
     std::optional<engine::Task<int>> Initialized;

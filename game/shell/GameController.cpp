@@ -13,10 +13,12 @@
 #include "game/online/TournamentManager.h"
 #include "game/online/TournamentPreviewManager.h"
 #include "game/online/WinTournamentView.h"
+#include "game/presentation/Toast.h"
 #include "game/services/AdsManagerAbstract.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/BannerArea.h"
 #include "game/services/MobileNotificationManager.h"
+#include "game/shell/BackNavigation.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/PreferenceKeys.h"
 #include "game/shell/RemoteConfigManager.h"
@@ -42,6 +44,8 @@ void GameController::OnCreated() {
     _storeManager = s->FindObjectOfType<class StoreManager>(true);
     _bannerArea = s->FindObjectOfType<BannerArea>(true);
     _attributionManager = s->FindObjectOfType<AttributionManager>(true);
+    // A link nothing on the machine opens (no browser, no mail program) says so.
+    engine::Shell::SetFailureHandler([](const std::string&) { Toast::ShowKey("notices.link-failed"); });
     if (_storeManager) {
         _storeManager->AdsRemoveAction += [this] {
             if (_adsManager) _adsManager->SetAdsremoved(true);
@@ -256,9 +260,13 @@ engine::Color GameController::ColorTheme() const {
     return engine::Color::Clear();
 }
 
+void GameController::Back() { BackNavigation::Back(*this); }
+
 void GameController::SendMail() {
-    engine::Shell::OpenUrl("mailto:" + GameSettings::SupportEmail() + "?subject=" + "Zorvic" + "&body=" +
-                           "Write your message");
+    // Spaces and the like in a mail link must be encoded, or mail programs cut the body.
+    using engine::Shell;
+    Shell::OpenUrl("mailto:" + Shell::PercentEncode(GameSettings::SupportEmail(), "@") +
+                   "?subject=" + Shell::PercentEncode("Zorvic") + "&body=" + Shell::PercentEncode("Write your message"));
 }
 
 }  // namespace zorvic

@@ -78,6 +78,8 @@ public:
     void LaunchReviewFlow();
     engine::Color ColorTheme() const;
     void SendMail();
+    // The back key: closes the top popup or overlay, else goes back one view.
+    void Back();
 
     // The first-launch coins are credited when the remote values are ready,
     // or with the local default after this many seconds.

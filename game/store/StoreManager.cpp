@@ -8,6 +8,12 @@
 #include "game/presentation/SoundManagers.h"
 
 namespace zorvic {
+namespace {
+
+// A flight never makes more coins than this, whatever the setting says.
+constexpr int kMostFlyingCoins = 100;
+
+}  // namespace
 
 bool StoreManager::Apply(const PrefKey::IntKey& key, int count, const engine::Action<>& notify) {
     long long next = static_cast<long long>(Prefs::Get(key)) + count;
@@ -36,7 +42,8 @@ void StoreManager::CoinAnimation(engine::Vec3 startPosition, std::function<void(
 
 engine::Routine StoreManager::CoinAnimationRoutine(engine::Vec3 startPosition, std::function<void()> actionEnd) {
     if (_coinAnimationPool.empty() && _CoinTemplate && _CoinAnimationContainer) {
-        for (int i = 0; i < static_cast<int>(_NumberOfCoin); ++i) {
+        // Counted as a loop on the float would: 5.5 coins make 6, not 5.
+        for (int i = 0; i < kMostFlyingCoins && static_cast<float>(i) < _NumberOfCoin; ++i) {
             engine::GameObject* coin = _CoinTemplate(_CoinAnimationContainer);
             coin->SetActive(false);
             _coinAnimationPool.push_back(coin);

@@ -52,7 +52,7 @@ void DesktopAdsService::ShowInterstitial() {
     if (!content) return PostFailure(InterstitialShowFailed, kNoScene);
     interstitialReady_ = false;
     auto* view = content->AddComponent<HouseInterstitial>();
-    view->Build();
+    view->Build(settings_.texts);
     view->onClosed = [this] { CloseInterstitial(); };
     deferred_.Post([this] {
         InterstitialOpened();
@@ -75,7 +75,7 @@ void DesktopAdsService::ShowRewardedVideo(const std::string& placement) {
     engine::GameObject* content = screen_.Open();
     if (!content) return PostFailure(RewardedVideoShowFailed, kNoScene);
     auto* view = content->AddComponent<SponsorBreak>();
-    view->Build(settings_.rewardedSeconds);
+    view->Build(settings_.rewardedSeconds, settings_.texts);
     view->paused = paused_;
     const AdPlacement reward{placement.empty() ? "DefaultRewardedVideo" : placement, "Reward", 1};
     view->onFinished = [this, reward] { FinishVideo(reward, true); };
@@ -105,7 +105,7 @@ void DesktopAdsService::LoadBanner() {
     if (!initialized_) return PostFailure(BannerLoadFailed, kNotStarted);
     engine::GameObject* content = banner_.Open();
     if (!content) return PostFailure(BannerLoadFailed, kNoScene);
-    HouseBanner::Build(content, BannerHeight());
+    HouseBanner::Build(content, BannerHeight(), settings_.texts);
     // A sponsor break or promo already on screen stays above the strip.
     screen_.Raise();
     deferred_.Post([this] { BannerLoaded(BannerHeight()); });

@@ -5,7 +5,7 @@
 
 namespace sdk {
 
-engine::GameObject* HouseBanner::Build(engine::GameObject* parent, float height) {
+engine::GameObject* HouseBanner::Build(engine::GameObject* parent, float height, const AdTexts& texts) {
     using namespace OverlayTheme;
     engine::GameObject* strip = parent->CreateChild("Banner");
     engine::RectTransform& t = strip->Transform();
@@ -20,12 +20,11 @@ engine::GameObject* HouseBanner::Build(engine::GameObject* parent, float height)
     background->shadowBlur = 18;
     background->shadowColor = {0, 0, 0, 0.18f};
 
-    engine::Image* tag = OverlayKit::Panel(strip, "AdTag", {{0, 0.5f}, {36, 0}, {96, 56}}, kGold, 28);
+    engine::Image* tag = OverlayKit::Panel(strip, "AdTag", {{0, 0.5f}, {36, 0}, {150, 56}}, kGold, 28);
     tag->shadow = false;
-    OverlayKit::Label(tag->gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {96, 56}}, "AD", {30, true, kInk});
+    OverlayKit::Label(tag->gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {150, 56}}, texts.tag, {28, true, kInk});
     const float textHeight = height * 0.8f;
-    OverlayKit::Label(strip, "Promo", {{0.5f, 0.5f}, {40, 0}, {820, textHeight}},
-                      "Your ad here: <color=#5b45db>Zorvic</color> house promo", {44, true, kInk});
+    OverlayKit::Label(strip, "Promo", {{0.5f, 0.5f}, {70, 0}, {800, textHeight}}, texts.banner, {42, true, kInk});
     return strip;
 }
 

@@ -11,31 +11,30 @@ constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 constexpr engine::Vec2 kBottom{0.5f, 0.0f};
 constexpr engine::Vec2 kTopLeft{0.0f, 1.0f};
 
-void AddHero(engine::GameObject* card) {
+void AddHero(engine::GameObject* card, const AdTexts& texts) {
     using namespace OverlayTheme;
     engine::Image* hero = OverlayKit::Panel(card, "Hero", {kTop, {0, -140}, {780, 600}}, kSponsor, 48);
     hero->shadow = false;
     engine::GameObject* h = hero->gameObject();
-    OverlayKit::Label(h, "Brand", {kCentre, {0, 70}, {700, 170}}, "ZORVIC", {150, true, kWhite});
-    OverlayKit::Label(h, "Tagline", {kCentre, {0, -90}, {700, 90}}, "New word lists every week", {48, false, kGold});
+    OverlayKit::Label(h, "Brand", {kCentre, {0, 70}, {700, 170}}, texts.brand, {150, true, kWhite});
+    OverlayKit::Label(h, "Tagline", {kCentre, {0, -90}, {700, 90}}, texts.tagline, {48, false, kGold});
 }
 
 }  // namespace
 
-void HouseInterstitial::Build() {
+void HouseInterstitial::Build(const AdTexts& texts) {
     using namespace OverlayTheme;
     engine::GameObject* root = gameObject();
     OverlayKit::Backdrop(root);
     engine::GameObject* card =
         OverlayKit::Panel(root, "PromoCard", {kCentre, {0, 0}, {900, 1260}}, kSheet, 64)->gameObject();
-    engine::Image* tag = OverlayKit::Panel(card, "AdTag", {kTopLeft, {44, -44}, {96, 56}}, kMuted, 28);
+    engine::Image* tag = OverlayKit::Panel(card, "AdTag", {kTopLeft, {44, -44}, {150, 56}}, kMuted, 28);
     tag->shadow = false;
-    OverlayKit::Label(tag->gameObject(), "Label", {kCentre, {0, 0}, {96, 56}}, "AD", {30, true, kInkSoft});
-    AddHero(card);
-    OverlayKit::Label(card, "Title", {kTop, {0, -800}, {780, 110}}, "Come back every day", {66, true, kInk});
-    OverlayKit::Label(card, "Message", {kTop, {0, -920}, {760, 150}},
-                      "A gift waits for you daily, with bonus coins every two hours.", {44, false, kInkSoft});
-    OverlayKit::Label(card, "Caption", {kBottom, {0, 50}, {760, 60}}, "House ad", {32, false, kInkSoft});
+    OverlayKit::Label(tag->gameObject(), "Label", {kCentre, {0, 0}, {150, 56}}, texts.tag, {28, true, kInkSoft});
+    AddHero(card, texts);
+    OverlayKit::Label(card, "Title", {kTop, {0, -800}, {780, 110}}, texts.title, {66, true, kInk});
+    OverlayKit::Label(card, "Message", {kTop, {0, -920}, {760, 150}}, texts.message, {44, false, kInkSoft});
+    OverlayKit::Label(card, "Caption", {kBottom, {0, 50}, {760, 60}}, texts.caption, {32, false, kInkSoft});
     closeButton_ = OverlayKit::CloseButton(card, kInk, [this] { Close(); })->gameObject();
     closeButton_->SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "sdk/ads/AdsDesktopSettings.h"
 
 namespace sdk {
 
@@ -15,7 +16,7 @@ public:
 
     std::function<void()> onClosed;
 
-    void Build();
+    void Build(const AdTexts& texts);
     void Update() override;
     void Close();
 

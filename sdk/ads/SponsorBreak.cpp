@@ -24,8 +24,9 @@ void AddEmblem(engine::GameObject* card) {
 
 }  // namespace
 
-void SponsorBreak::Build(double seconds) {
+void SponsorBreak::Build(double seconds, const AdTexts& texts) {
     using namespace OverlayTheme;
+    texts_ = texts;
     duration_ = std::max(0.0, seconds);
     engine::GameObject* root = gameObject();
     OverlayKit::Backdrop(root);
@@ -33,11 +34,11 @@ void SponsorBreak::Build(double seconds) {
                                    ->gameObject();
     engine::Image* tag = OverlayKit::Panel(card, "SponsorTag", {kTop, {0, -70}, {300, 72}}, kGold, 36);
     tag->shadow = false;
-    OverlayKit::Label(tag->gameObject(), "Label", {kCentre, {0, 0}, {300, 72}}, "SPONSOR", {34, true, kInk});
-    OverlayKit::Label(card, "Title", {kTop, {0, -180}, {800, 120}}, "Sponsored break", {84, true, kWhite});
+    OverlayKit::Label(tag->gameObject(), "Label", {kCentre, {0, 0}, {300, 72}}, texts.sponsorTag, {34, true, kInk});
+    OverlayKit::Label(card, "Title", {kTop, {0, -180}, {800, 120}}, texts.sponsorTitle, {84, true, kWhite});
     AddEmblem(card);
     OverlayKit::Label(card, "Message", {kCentre, {0, -170}, {760, 150}},
-                      "Relax for a moment, your reward is on its way!", {46, false, kWhite});
+                      texts.sponsorMessage, {46, false, kWhite});
 
     engine::Image* track = OverlayKit::Panel(card, "Progress", {kBottom, {0, 250}, {740, 40}}, kTrack, 20);
     track->shadow = false;
@@ -76,7 +77,14 @@ void SponsorBreak::Refresh() {
     // The fill grows in width rather than being cut, so both ends stay round.
     fill_->transform().anchorMax.x = progress;
     const int seconds = static_cast<int>(std::ceil(Remaining() - 1e-6));
-    countdown_->SetText(seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!");
+    if (seconds <= 0) {
+        countdown_->SetText(texts_.rewardEarned);
+        return;
+    }
+    std::string text = texts_.rewardIn;
+    const size_t at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, std::to_string(seconds));
+    countdown_->SetText(text);
 }
 
 }  // namespace sdk

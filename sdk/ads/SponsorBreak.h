@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "sdk/ads/AdsDesktopSettings.h"
 
 namespace sdk {
 
@@ -18,7 +19,7 @@ public:
     bool paused = false;
 
     // Builds the card on this object, counting down from seconds.
-    void Build(double seconds);
+    void Build(double seconds, const AdTexts& texts);
     void Update() override;
     // The close button's tap.
     void Close();
@@ -27,6 +28,7 @@ public:
 private:
     void Refresh();
 
+    AdTexts texts_;
     double duration_ = 0;
     double elapsed_ = 0;
     bool over_ = false;

@@ -148,7 +148,7 @@ TEST(StartupTest, SupportMailLinkIsFormedFromSettings) {
     engine::Shell::SetOpenHook([&](const std::string& url) { opened = url; });
     game.Game().gameController->SendMail();
     engine::Shell::SetOpenHook({});
-    EXPECT_EQ(opened, "mailto:help@zorvic.test?subject=Zorvic&body=Write your message");
+    EXPECT_EQ(opened, "mailto:help@zorvic.test?subject=Zorvic&body=Write%20your%20message");
 }
 
 }  // namespace

@@ -48,10 +48,7 @@ TEST_F(WinViewTest, CountdownRunsOnlyWhenTheNextLevelIsAboveFour) {
         game.Game().gameController->OpenSoloHome(false);
         Win(c.solved);
         ASSERT_EQ(game.ViewName(), "WinSolo");
-        // The presentation pays the reward with the coin flight.
-        EXPECT_FALSE(Paid());
-        ASSERT_TRUE(game.RunUntil([&] { return Paid(); }, 120));
-        game.RunFrames(30);
+        game.RunFrames(150);
         if (!c.countdown) {
             EXPECT_EQ(NextPosition(), (engine::Vec3{0, 0, 0}));
             EXPECT_EQ(CountDownAlpha(), 0);
@@ -107,13 +104,15 @@ TEST_F(WinViewTest, NextShowsAnInterstitialFromTheFirstAdLevelOn) {
     }
 }
 
-TEST_F(WinViewTest, LeavingBeforeThePaymentStillPaysTheReward) {
+TEST_F(WinViewTest, TheViewShowsTheRewardFlightWithoutPayingIt) {
+    // Level play paid with the progress: the view's flight adds nothing.
     Win(3, 25);
-    game.RunFrames(3);
-    game.Game().gameController->OpenSoloHome(false);
-    EXPECT_TRUE(Paid(25));
+    StoreManager& store = *game.Game().storeManager;
+    ASSERT_TRUE(game.RunUntil([&] { return std::any_of(store.CoinPool().begin(), store.CoinPool().end(),
+                                                        [](auto* coin) { return coin->activeSelf(); }); },
+                              120));
     game.RunFrames(120);
-    EXPECT_TRUE(Paid(25));
+    EXPECT_TRUE(Paid(0));
 }
 
 TEST_F(WinViewTest, BonusButtonPlaysAVideoWhoseRewardOpensTheGiftAndClosingGoesOn) {

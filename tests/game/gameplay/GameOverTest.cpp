@@ -94,7 +94,7 @@ TEST_F(GameOverTest, CountdownTicksFourToZeroThenTheCoinOfferTakesOver) {
     EXPECT_EQ(popup.Pub()->GetComponent<engine::CanvasGroup>()->alpha, 0);
 }
 
-TEST_F(GameOverTest, CoinContinueNeedsStrictlyMoreCoinsThanThePrice) {
+TEST_F(GameOverTest, CoinContinueNeedsStrictlyMoreCoinsThanThePriceElseOpensTheShop) {
     const int price = GameplayWorld::kContinueCost;
     const struct {
         int coins;
@@ -107,8 +107,11 @@ TEST_F(GameOverTest, CoinContinueNeedsStrictlyMoreCoinsThanThePrice) {
         ASSERT_TRUE(PopupOpen());
         EndCountdown();
         world.store->SetPieces(c.coins);
+        world.shop->SetActive(false);
         world.Press(Continue());
         EXPECT_EQ(world.Popup().IsShown(), !c.continues) << c.coins;
+        // Too few coins: the shop opens, as for the jokers.
+        EXPECT_EQ(world.shop->activeSelf(), !c.continues) << c.coins;
         EXPECT_EQ(world.store->Pieces(), c.coinsAfter) << c.coins;
         EXPECT_TRUE(world.FakeAds().rewardedShows.empty()) << c.coins;
     }

@@ -188,7 +188,8 @@ TEST_F(JokersTest, TrashWithoutAnyDecoyInPlayChargesNothing) {
     Settle();
     EXPECT_EQ(world.store->Pieces(), 100);
     EXPECT_FALSE(ShopOpened());
-    EXPECT_EQ(world.game->CountFakeTile(), 3);
+    // The button counts the decoys really in play: none.
+    EXPECT_EQ(world.game->CountFakeTile(), 0);
 }
 
 TEST_F(JokersTest, ButtonFacesFollowTheStock) {
