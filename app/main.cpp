@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ engine::AppOptions ToAppOptions(const zorvic::LaunchOptions& o) {
     a.headlessSizeGiven = o.windowGiven;
     a.fixedDt = o.fixedDt;
     a.maxFrames = static_cast<uint64_t>(o.frames);
+    a.stopAtFrame = static_cast<uint64_t>(o.stopAtFrame);
     a.screenshotDir = o.screenshotDir.value_or("");
     a.screenshotEvery = static_cast<uint64_t>(o.screenshotEvery);
     for (long long f : o.screenshotAt) a.screenshotAt.insert(static_cast<uint64_t>(f));

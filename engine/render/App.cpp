@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <csignal>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -105,6 +106,7 @@ bool App::Step(Scene& scene, const std::function<void()>& perFrame) {
         renderer_->Present();
     }
     PaceFrame();
+    if (options_.stopAtFrame > 0 && frame_ == options_.stopAtFrame) std::raise(SIGSTOP);
     return !lastFrame;
 }
 

@@ -27,6 +27,9 @@ struct AppOptions {
     // Seconds per frame; headless runs default to 1/60.
     std::optional<double> fixedDt;
     uint64_t maxFrames = 0;  // 0: until quit
+    // The process stops itself (SIGSTOP) once this frame is done, so a test
+    // can kill it at a frame it chose; 0: never.
+    uint64_t stopAtFrame = 0;
     // frame_<N>.png files, N counted from 1.
     std::string screenshotDir;
     uint64_t screenshotEvery = 0;

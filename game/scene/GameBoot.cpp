@@ -39,20 +39,25 @@ sdk::DesktopConfig DesktopConfigFromSettings() {
     c.ads.interstitialsAvailable = GameSettings::Bool("interstitialAvailable", true);
     c.ads.rewardedSeconds = GameSettings::Number("rewardedVideoSeconds", 5);
     c.ads.bannerHeight = GameSettings::Number("bannerHeight", 150);
-    // The house ads speak the player's language.
-    const auto text = [](const char* key) { return LocalizationManager::GetString(std::string("house-ads.") + key); };
+    // The house ads speak the player's language; a text the language lacks keeps the English one.
     sdk::AdTexts& t = c.ads.texts;
-    t.tag = text("tag");
-    t.banner = text("banner");
-    t.tagline = text("tagline");
-    t.title = text("title");
-    t.message = text("message");
-    t.caption = text("caption");
-    t.sponsorTag = text("sponsor-tag");
-    t.sponsorTitle = text("sponsor-title");
-    t.sponsorMessage = text("sponsor-message");
-    t.rewardIn = text("reward-in");
-    t.rewardEarned = text("reward-earned");
+    const auto text = [](const char* key, std::string& into) {
+        std::string found = LocalizationManager::GetString(std::string("house-ads.") + key);
+        if (!found.empty()) into = std::move(found);
+    };
+    text("tag", t.tag);
+    text("banner", t.banner);
+    text("tagline", t.tagline);
+    text("title", t.title);
+    text("message", t.message);
+    text("caption", t.caption);
+    text("sponsor-tag", t.sponsorTag);
+    text("sponsor-title", t.sponsorTitle);
+    text("sponsor-message", t.sponsorMessage);
+    text("reward-in", t.rewardIn);
+    text("reward-earned", t.rewardEarned);
+    // Our translations write the number as %d; the stand-in fills {0}.
+    if (const size_t at = t.rewardIn.find("%d"); at != std::string::npos) t.rewardIn.replace(at, 2, "{0}");
     return c;
 }
 

@@ -43,6 +43,7 @@ std::string LaunchOptions::Usage() {
            "  --headless               run without a window (offscreen rendering)\n"
            "  --autoplay               a bot plays: right tiles, then the buttons that lead on\n"
            "  --frames N               stop after N frames\n"
+           "  --stop-at-frame N        stop the process (SIGSTOP) after frame N, to kill it there in tests\n"
            "  --fixed-dt SEC           fixed frame duration in seconds (headless default 1/60)\n"
            "  --seed N                 seed the shared random generator\n"
            "  --lang CODE              device language (en, fr, es, it, de, pt, pt-BR...)\n"
@@ -73,6 +74,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--state-out", [&](const std::string& v) { o.stateOut = v; return !v.empty(); }},
         {"--seed", [&](const std::string& v) { unsigned long long s = 0; o.seed = s; return ParseNumber(v, *o.seed); }},
         {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
+        {"--stop-at-frame", [&](const std::string& v) { return ParseNumber(v, o.stopAtFrame) && o.stopAtFrame > 0; }},
         {"--screenshot-every",
          [&](const std::string& v) { return ParseNumber(v, o.screenshotEvery) && o.screenshotEvery > 0; }},
         {"--fixed-dt",

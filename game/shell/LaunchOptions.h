@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::optional<unsigned long long> seed;
     std::optional<double> fixedDt;
     long long frames = 0;  // 0: run until quit
+    long long stopAtFrame = 0;  // 0: never
     std::optional<std::string> screenshotDir;
     int screenshotEvery = 0;
     std::set<long long> screenshotAt;

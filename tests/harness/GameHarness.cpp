@@ -50,6 +50,7 @@ GameHarness::GameHarness(Setup setup) {
     engine::Clock::UseTestClock(1767225600000);  // 2026-01-01 00:00 UTC
     // Values a test stores before launch go in the real file the game opens.
     engine::Storage::SetDataDir(dataDir_);
+    if (!setup.prefsFrom.empty()) std::filesystem::copy_file(setup.prefsFrom, dataDir_ + "/prefs.sqlite");
     engine::PreferenceStore::Open(dataDir_ + "/prefs.sqlite");
     for (auto& [k, v] : setup.ints) engine::PreferenceStore::Instance().SetInt(k, v);
     for (auto& [k, v] : setup.strings) engine::PreferenceStore::Instance().SetString(k, v);
@@ -64,7 +65,7 @@ GameHarness::GameHarness(Setup setup) {
     config.options.seed = setup.seed;
     config.options.autoplay = setup.autoplay;
     config.options.dataDir = dataDir_;
-    config.fakeSdks = true;
+    config.fakeSdks = !setup.desktopSdks;
     boot_ = std::make_unique<GameBoot>(config);
     // The app sends focus at launch; so does the harness.
     RunFrames(1);

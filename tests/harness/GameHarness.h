@@ -19,9 +19,13 @@ public:
         std::string lang = "en";
         uint64_t seed = 7;
         bool autoplay = false;
+        // The desktop stand-ins of the SDKs (house ads...) instead of the fakes.
+        bool desktopSdks = false;
         // Preference values written before the game starts.
         std::vector<std::pair<std::string, int>> ints;
         std::vector<std::pair<std::string, std::string>> strings;
+        // A preference file to start from (what an earlier run left), copied in first.
+        std::string prefsFrom;
         // Settings members replacing the shipped ones (e.g. a loopback host).
         nlohmann::json settings = nlohmann::json::object();
 

@@ -134,4 +134,15 @@ TEST_F(AdsDesktopTest, BannerIsAStripOfItsHeightAtTheBottom) {
     EXPECT_TRUE(banner->activeInHierarchy());
 }
 
+TEST_F(AdsDesktopTest, HouseAdsShowTheTextsTheGameGives) {
+    AdsDesktopSettings settings;
+    settings.texts.rewardIn = "Récompense dans {0} s";
+    settings.texts.sponsorTitle = "Pause sponsorisée";
+    Start(settings);
+    ads->ShowRewardedVideo("");
+    driver.RunSeconds(4.5);
+    EXPECT_EQ(Countdown(), "Récompense dans 1 s");
+    EXPECT_EQ(driver.Find("SponsorCard")->Find("Title")->GetComponent<engine::Text>()->text(), "Pause sponsorisée");
+}
+
 }  // namespace

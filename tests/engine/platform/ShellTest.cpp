@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/platform/Shell.h"
 
 namespace {
@@ -28,6 +29,7 @@ protected:
     void SetUp() override { engine::Log::SetQuiet(true); }
     void TearDown() override {
         Shell::SetOpenHook({});
+        Shell::SetFailureHandler({});
         engine::Log::SetQuiet(false);
     }
 
@@ -48,12 +50,43 @@ protected:
     TempFolder folder_;
 };
 
-TEST_F(ShellTest, HookReceivesTheLinkInsteadOfTheSystem) {
+TEST_F(ShellTest, OnlyWebAndMailLinksAreOpened) {
     std::vector<std::string> opened;
+    std::vector<std::string> failed;
     Shell::SetOpenHook([&opened](const std::string& url) { opened.push_back(url); });
-    EXPECT_TRUE(Shell::OpenUrl("mailto:help@example.test?subject=Zorvic&body=Write your message"));
-    EXPECT_FALSE(Shell::OpenUrl(""));
-    EXPECT_EQ(opened, std::vector<std::string>{"mailto:help@example.test?subject=Zorvic&body=Write your message"});
+    Shell::SetFailureHandler([&failed](const std::string& url) { failed.push_back(url); });
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {{"https://example.test/privacy", true}, {"HTTP://example.test/", true},
+                 {"mailto:help@example.test?subject=Zorvic", true}, {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false}, {"/usr/bin/xterm", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(Shell::OpenUrl(c.url), c.opens) << c.url;
+    EXPECT_EQ(opened.size(), 3u);
+    engine::MainThread::Drain();
+    EXPECT_EQ(failed, (std::vector<std::string>{"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm"}));
+}
+
+TEST_F(ShellTest, PercentEncodingLeavesOnlyUnreservedCharacters) {
+    EXPECT_EQ(Shell::PercentEncode("Write your message"), "Write%20your%20message");
+    EXPECT_EQ(Shell::PercentEncode("a&b=c?d#é"), "a%26b%3Dc%3Fd%23%C3%A9");
+    EXPECT_EQ(Shell::PercentEncode("help@zorvic.test", "@"), "help@zorvic.test");
+}
+
+TEST_F(ShellTest, AnOpenerThatFindsNoProgramIsReportedOnTheMainThread) {
+    // xdg-open's answer when no application handles the link.
+    WriteBytes(folder_ / "xdg-open", "#!/bin/sh\nexit 3\n");
+    chmod((folder_ / "xdg-open").c_str(), 0755);
+    ScopedEnv path("PATH", folder_.Path() + ":/usr/bin:/bin");
+    std::vector<std::string> failed;
+    Shell::SetFailureHandler([&failed](const std::string& url) { failed.push_back(url); });
+    ASSERT_TRUE(Shell::OpenUrl("https://example.test/"));
+    // The report comes when the opener ends; the deadline only bounds a failure.
+    for (int i = 0; i < 1000 && failed.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine::MainThread::Drain();
+    }
+    EXPECT_EQ(failed, std::vector<std::string>{"https://example.test/"});
 }
 
 TEST_F(ShellTest, OpenerGetsTheLinkAsOneUntouchedArgumentWithoutBlocking) {

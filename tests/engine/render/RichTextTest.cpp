@@ -63,6 +63,19 @@ TEST(RichText, BaseStyleAppliesToEveryRun) {
     EXPECT_EQ(runs, (std::vector<TextRun>{Styled("ÇA VA", true, {}, 30)}));
 }
 
+TEST(RichText, SizesStayInASaneRange) {
+    const struct {
+        const char* markup;
+        float size;
+    } cases[] = {{"<size=70000>x", 600}, {"<size=0>x", 1}, {"<size=-5>x", 1}, {"<size=-200%>x", 1},
+                 {"<size=nan>x", kBase}, {"<size=inf>x", kBase}, {"<size=+1e30>x", 600}};
+    for (const auto& c : cases) {
+        const auto runs = RichText::Parse(c.markup, {kBase, false, false});
+        ASSERT_EQ(runs.size(), 1u) << c.markup;
+        EXPECT_EQ(runs[0].size, c.size) << c.markup;
+    }
+}
+
 TEST(RichText, PlainKeepsTags) {
     EXPECT_EQ(RichText::Plain("<b>x</b>", {kBase, false, false}), (std::vector<TextRun>{Styled("<b>x</b>")}));
 }

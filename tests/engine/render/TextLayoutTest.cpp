@@ -101,6 +101,13 @@ TEST(Fonts, AccentedCapitalsHaveAGlyph) {
     }
 }
 
+TEST(Fonts, AnAbsurdSizeIsClampedAndTheFaceKeepsWorking) {
+    // A size tag of 70,000 once failed to open and blanked the face for the run.
+    for (int size : {70000, 0, -40}) EXPECT_NE(Fonts::Get(FontFace::Bold, size), nullptr) << size;
+    EXPECT_NE(Fonts::Get(FontFace::Bold, 40), nullptr);
+    EXPECT_GT(Fonts::Width(FontFace::Bold, 40, "Zorvic"), 0);
+}
+
 TEST(Fonts, GlyphsTheGameFontLacksComeFromTheFallback) {
     // Greek with breathing marks is outside the game font.
     const auto layout = TextLayout::Build(Params("aἀa"));

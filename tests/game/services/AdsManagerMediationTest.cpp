@@ -3,6 +3,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/core/Scene.h"
 #include "game/services/AdsManagerAbstract.h"
+#include "game/presentation/Toast.h"
 #include "game/services/BannerArea.h"
 #include "game/shell/GameController.h"
 #include "game/shell/PreferenceKeys.h"
@@ -24,6 +25,35 @@ protected:
     int followUps = 0;
     AdsManagerAbstract::Onclose followUp = [this] { ++followUps; };
 };
+
+TEST_F(AdsManagerTest, AFailedBannerIsAskedForAgainLaterAndLaterUntilOneLoads) {
+    const sdk::AdError noFill{509, "No ads to show"};
+    // Seconds after each failure until the next request: 1, 2, 4, then back to 1 once one loaded.
+    for (const double wait : {1.0, 2.0, 4.0}) {
+        const int loads = sdkAds.bannerLoads;
+        sdkAds.BannerLoadFailed(noFill);
+        game.RunFrames(static_cast<int>(wait * 60) - 2);
+        EXPECT_EQ(sdkAds.bannerLoads, loads) << wait;
+        game.RunFrames(3);
+        EXPECT_EQ(sdkAds.bannerLoads, loads + 1) << wait;
+    }
+    sdkAds.CompleteBannerLoad();
+    const int loads = sdkAds.bannerLoads;
+    sdkAds.BannerLoadFailed(noFill);
+    game.RunFrames(61);
+    EXPECT_EQ(sdkAds.bannerLoads, loads + 1);
+}
+
+TEST_F(AdsManagerTest, AVideoAskedForWithNoneAvailableSaysSo) {
+    sdkAds.SetRewardedAvailable(false);
+    ads.ShowRewardVideo(followUp);
+    const Toast& toast = *Toast::Instance();
+    EXPECT_TRUE(toast.IsShowing());
+    EXPECT_EQ(toast.Text(), "No video available right now. Try again later.");
+    game.RunFrames(180);
+    EXPECT_FALSE(toast.IsShowing());
+    EXPECT_EQ(followUps, 0);
+}
 
 TEST_F(AdsManagerTest, InterstitialWaitsStrictlyMoreThanTheInterval) {
     const struct {

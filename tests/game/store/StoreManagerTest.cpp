@@ -83,5 +83,20 @@ TEST_F(StoreManagerTest, CoinFlightMakesItsPoolOnceAndEndsFourTenthsOfASecondLat
     EXPECT_EQ(made, 5);
 }
 
+TEST_F(StoreManagerTest, AFlightMakesAsManyCoinsAsALoopOnItsFloatCount) {
+    const struct {
+        float count;
+        size_t coins;
+    } cases[] = {{5, 5}, {5.5f, 6}, {0.2f, 1}, {0, 0}, {-3, 0}, {NAN, 0}, {1e9f, 100}};
+    for (const auto& c : cases) {
+        StoreManager* flight = env.scene->CreateObject("flight")->AddComponent<StoreManager>();
+        flight->_CoinTemplate = [](engine::GameObject* parent) { return parent->CreateChild("coin"); };
+        flight->_CoinAnimationContainer = env.scene->CreateObject("coins");
+        flight->_NumberOfCoin = c.count;
+        flight->CoinAnimation({0, 0, 0});
+        EXPECT_EQ(flight->CoinPool().size(), c.coins) << c.count;
+    }
+}
+
 }  // namespace
 }  // namespace zorvic::test
