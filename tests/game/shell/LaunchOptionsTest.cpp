@@ -10,7 +10,7 @@ namespace {
 
 TEST(LaunchOptionsTest, ReadsEveryFlag) {
     std::string error;
-    auto o = LaunchOptions::Parse({"--headless", "--autoplay", "--frames", "300", "--fixed-dt", "0.02", "--seed", "42",
+    auto o = LaunchOptions::Parse({"--headless", "--autoplay", "--frames", "300", "--stop-at-frame", "120", "--fixed-dt", "0.02", "--seed", "42",
                                    "--lang", "pt-BR", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--config", "c.json",
                                    "--screenshot-dir", "shots", "--screenshot-every", "30", "--screenshot-at", "1,5,9",
                                    "--state-out", "s.json", "--window", "720x1280", "--safe-area", "0,80,1080,1740"},
@@ -18,6 +18,7 @@ TEST(LaunchOptionsTest, ReadsEveryFlag) {
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless && o->autoplay);
     EXPECT_EQ(o->frames, 300);
+    EXPECT_EQ(o->stopAtFrame, 120);
     EXPECT_DOUBLE_EQ(*o->fixedDt, 0.02);
     EXPECT_EQ(*o->seed, 42u);
     EXPECT_EQ(*o->lang, "pt-BR");
@@ -35,6 +36,7 @@ TEST(LaunchOptionsTest, RefusesUnknownFlagsAndBadValuesWithAMessage) {
         {{"--frames"}, "missing value for --frames"},
         {{"--frames", "abc"}, "bad value for --frames"},
         {{"--frames", "-3"}, "bad value for --frames"},
+        {{"--stop-at-frame", "0"}, "bad value for --stop-at-frame"},
         {{"--fixed-dt", "0"}, "bad value for --fixed-dt"},
         {{"--seed", "1x"}, "bad value for --seed"},
         {{"--screenshot-at", "1,,2"}, "bad value for --screenshot-at"},
