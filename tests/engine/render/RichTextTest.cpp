@@ -67,7 +67,7 @@ TEST(RichText, SizesStayInASaneRange) {
     const struct {
         const char* markup;
         float size;
-    } cases[] = {{"<size=70000>x", 600}, {"<size=0>x", 1}, {"<size=-5>x", 1}, {"<size=-200%>x", 1},
+    } cases[] = {{"<size=70000>x", 600}, {"<size=0>x", 1}, {"<size=-500>x", 1}, {"<size=-5>x", kBase - 5}, {"<size=-200%>x", 1},
                  {"<size=nan>x", kBase}, {"<size=inf>x", kBase}, {"<size=+1e30>x", 600}};
     for (const auto& c : cases) {
         const auto runs = RichText::Parse(c.markup, {kBase, false, false});

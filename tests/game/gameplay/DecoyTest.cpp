@@ -61,7 +61,9 @@ TEST_F(DecoyTest, ADecoyTheAnswersContainIsDrawnAgainOrLeftOut) {
     ASSERT_TRUE(Start("RI\nROME\nPAR\nZU\n", 4));
     EXPECT_EQ(TilesShowing("ZU").size(), 4u);
     EXPECT_EQ(world.game->Tiles()->Tuiles().size(), 9u);
+}
 
+TEST_F(DecoyTest, WhenEveryDecoyIsInsideAnAnswerTheGameHasNone) {
     // Nothing may be drawn: the game has no decoy, and the trash says so.
     ASSERT_TRUE(Start("RI\nPAR\n", 2));
     EXPECT_EQ(world.game->Tiles()->Tuiles().size(), 5u);
