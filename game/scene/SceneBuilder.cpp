@@ -75,11 +75,12 @@ void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOp
     if (options.autoplay) game.autoPlayer = services->AddComponent<AutoPlayer>();
 }
 
-// A dark pill low on the screen, above the banner; it lets taps through.
+// A dark pill low on the screen; it lets taps through.
 void BuildToast(engine::GameObject* parent) {
     engine::GameObject* layer = UiKit::Stretched(parent, "Toast");
     auto* toast = layer->AddComponent<Toast>();
-    engine::GameObject* pill = UiKit::Box(layer, "Pill", {860, 130}, {0, -560});
+    // Above the joker row of level play and the buttons of the win view.
+    engine::GameObject* pill = UiKit::Box(layer, "Pill", {860, 130}, {0, -440});
     UiKit::Panel(pill, {0.08f, 0.09f, 0.16f, 0.92f}, 65)->raycastTarget = false;
     toast->_Group = pill->AddComponent<engine::CanvasGroup>();
     toast->_Group->blocksRaycasts = false;
