@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,8 @@ TEST_F(GameProcessTest, KilledAtRandomFramesTheAutoplayLosesNoCoinAndNoLevel) {
         int expected = initial.coins;
         for (int level = 0; level < now.level && level < kLastLevel; ++level) expected += rewards[level];
         levelsSeen = std::max(levelsSeen, now.level);
+        // By hand, each kill is reported.
+        if (asked) std::printf("kill %d at frame %d: level %d, coins %d\n", kill, frame, now.level, now.coins);
         if (now.level <= kLastLevel) {
             EXPECT_EQ(now.coins, expected) << "kill " << kill << " at frame " << frame << ", level " << now.level;
         }
