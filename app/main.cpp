@@ -2,7 +2,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
