@@ -1,48 +1,198 @@
 #include "game/home/HomeSoloManager.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/content/LevelManager.h"
+#include "game/home/HomeSoloCarouselElement.h"
+#include "game/presentation/AnimationsManager.h"
+#include "game/presentation/ConfettiSpawn.h"
+#include "game/presentation/PopupManager.h"
+#include "game/presentation/SoundManagers.h"
 #include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/shell/PreferenceKeys.h"
+#include "game/shell/RemoteConfigManager.h"
+#include "game/store/StoreManager.h"
 
 namespace zorvic {
 
-void HomeSoloManager::Start() {
-    engine::Button::OnTap(_PlayButton, [] {
-        // Play the level the progress points at.
-        LevelManager::Instance()->CurrentList.reset();
-        GameController::Instance()->LaunchGame();
-    });
-    engine::Button::OnTap(_BackButton, [] { GameController::Instance()->OpenHome(); });
+namespace {
+constexpr float kCoinFadeTime = 0.4f;
+constexpr float kPlayFadeTime = 0.2f;
+// The group after which the tutorial explains group rewards.
+constexpr int kEndGroupTutorialGroup = 2;
+}  // namespace
+
+bool HomeSoloManager::ChangeGroupe() { return Prefs::GetBool(PrefKey::SoloChangeGroupe); }
+void HomeSoloManager::SetChangeGroupe(bool value) { Prefs::SetBool(PrefKey::SoloChangeGroupe, value); }
+
+HomeSoloCarouselElement* HomeSoloManager::CurrentCard() const {
+    return _Carousel ? dynamic_cast<HomeSoloCarouselElement*>(_Carousel->CurrentElement()) : nullptr;
 }
 
-void HomeSoloManager::Activate() {
+void HomeSoloManager::Start() {
+    engine::Button::OnTap(_BackButton, [] { GameController::Instance()->OpenHome(); });
+    if (_Carousel) {
+        _Carousel->OnActivateAction += [this] { StartRoutine(EndInitialization()); };
+        _Carousel->OnSnappingAction += [] { SoundManagers::Play(SoundsEnum::HomeSwipe); };
+    }
+    if (LevelManager* lm = LevelManager::Instance())
+        lm->ValidateGroupeAction += [](int index) {
+            engine::Log::Info("New index groupe ==> " + std::to_string(index));
+            SetChangeGroupe(true);
+        };
+}
+
+engine::Routine HomeSoloManager::EndInitialization() { co_await _Carousel->ScaleInCardAnimation(); }
+
+// [SECTION] Showing
+
+void HomeSoloManager::Activate(bool) {
+    if (_Carousel)
+        for (AbstractCarouselElement* card : _Carousel->Elements()) card->Rect().SetLocalScale({0, 0, 1});
+    if (_isInitialize) {
+        if (ChangeGroupe())
+            StartCelebration();
+        else
+            StartRoutine(WaitEndAnimationShowCarousel(true));
+    } else {
+        Initialize();
+    }
     Show();
-    Refresh();
+    UpdatePlay();
 }
 
 void HomeSoloManager::UnActivate() { Hide(); }
 
-void HomeSoloManager::Refresh() {
+void HomeSoloManager::Initialize() {
+    if (_ReplaceElementCarousel && _CardTemplate && _CarouselSetting) _CarouselSetting->SetElement(_CardTemplate);
+    engine::Button::OnTap(_PlayButton, [] { GameController::Instance()->LaunchGame(); });
+    StartRoutine(InitializeCarouselRoutine());
+}
+
+engine::Routine HomeSoloManager::InitializeCarouselRoutine() {
+    while (!_Carousel->gameObject()->activeInHierarchy()) co_await engine::NextFrame{};
+    LevelManager* lm = LevelManager::Instance();
+    const int count = lm ? lm->GetLevels().GetLastGroupIndex() : 0;
+    int g = lm ? lm->IndexCurrentGroupe() : -1;
+    // Past the last playable level: the last group, finished.
+    if (lm && (g < 0 || g >= count) && lm->CurrentLevelIndex() > 0) g = count;
+    const bool change = ChangeGroupe();
+    int target = change ? g - 1 : g;
+    if (target >= count) target = count - 1;
+    _Carousel->Initialisation(count, target);
+    _isInitialize = true;
+    if (change) {
+        co_await engine::NextFrame{};
+        co_await engine::WaitUntil([this] {
+            return _Carousel->Elements().empty() || _Carousel->Elements()[0]->Rect().LocalScale().x < 1.1f;
+        });
+        StartCelebration();
+    }
+    if (lm && lm->CurrentLevelIndex() == LevelTournamentUnlock()) ActivateTournamentEntry();
+}
+
+engine::Routine HomeSoloManager::WaitEndAnimationShowCarousel(bool updateCurrent) {
+    do {
+        co_await engine::NextFrame{};
+    } while (!_Carousel->gameObject()->activeInHierarchy());
+    co_await engine::WaitWhile([this] { return _Carousel->ScaleInProgress(); });
+    co_await engine::NextFrame{};
+    if (updateCurrent) _Carousel->UpdateCurrentElement();
+    UpdatePlay();
+}
+
+void HomeSoloManager::UpdatePlay() {
+    LevelManager* lm = LevelManager::Instance();
+    const bool finished = lm && lm->CurrentLevelIndex() > lm->LastIndexForTheLanguage() && lm->HasLevels();
+    if (_PlayButton) _PlayButton->SetActive(!finished);
+    if (_AllDoneMessage) _AllDoneMessage->SetActive(finished);
+}
+
+// [SECTION] Group celebration
+
+void HomeSoloManager::StartCelebration() {
+    // One at a time: a reopening during the confetti must not pay twice.
+    if (_celebrating) return;
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return;
-    int index = lm->CurrentLevelIndex();
-    const GroupeLevelsBO* group = lm->GetLevels().GetGroupFromLevelIndex(index);
-    if (_GroupName && group) {
-        auto name = group->NameForLocalyzation(LocalizationManager::GetSystemIsoLanguage());
-        _GroupName->SetText(name.value_or(""));
+    const GroupeLevelsBO* groupe = lm->GetLevels().GetGroupFromLevelIndex(std::max(lm->CurrentLevelIndex() - 1, 0));
+    if (!groupe) return;
+    StartRoutine(ChangeGroupRoutine(*groupe));
+}
+
+bool HomeSoloManager::PayGroup(int coins) {
+    engine::PreferenceStore::Transaction transaction;
+    if (!ChangeGroupe()) return false;
+    if (StoreManager* store = StoreManager::Instance()) store->AddOrUsePieces(coins);
+    SetChangeGroupe(false);
+    return true;
+}
+
+engine::Routine HomeSoloManager::ChangeGroupRoutine(GroupeLevelsBO groupe) {
+    _celebrating = true;
+    if (HomeSoloCarouselElement* card = CurrentCard())
+        if (!card->CurrentElement()) card->SelectLastElement();
+    if (_PlayGroup) {
+        _PlayGroup->alpha = 0;
+        _PlayGroup->interactable = false;
     }
-    if (_GroupCard && group && group->theme) {
-        _GroupCard->color = group->theme->Color();
-        if (engine::GameObject* label = _PlayButton ? _PlayButton->Find("Label") : nullptr)
-            if (auto* t = label->GetComponent<engine::Text>()) t->color = group->theme->Color();
+    AnimationsManager* anim = AnimationsManager::Instance();
+    zorvic::ConfettiSpawn* confetti = anim ? anim->ConfettiSpawn() : nullptr;
+    if (confetti) confetti->ConfettiShower();
+    co_await engine::NextFrame{};
+
+    SoundManagers::Play(SoundsEnum::Group_Completed);
+    if (confetti) co_await engine::WaitWhile([] { return ConfettiSpawn::IsShowering(); });
+
+    // The flag is cleared with the credit, not before: closing the game
+    // during the confetti neither loses the reward nor pays it twice.
+    const bool paid = PayGroup(groupe.freeCoinCount);
+    HomeSoloCarouselElement* card = CurrentCard();
+    if (card && card->CoinOpacity() && anim) anim->AlphaLerpeGroup(kCoinFadeTime, card->CoinOpacity(), 1, 0);
+    StoreManager* store = StoreManager::Instance();
+    if (paid && store && card && card->CoinPosition()) {
+        engine::GameObject* target = store->_TargetAnimation;
+        if (_CoinTarget) store->_TargetAnimation = _CoinTarget;
+        co_await store->CoinAnimationRoutine(card->CoinPosition()->Transform().Position(), {});
+        store->_TargetAnimation = target;
     }
-    if (_LevelLabel) {
-        std::string format = LocalizationManager::GetString("common.level");
-        size_t at = format.find("{0}");
-        if (at != std::string::npos) format.replace(at, 3, std::to_string(index));
-        _LevelLabel->SetText(format);
+
+    if (card) co_await card->UnActivateCurrentElementRoutine();
+
+    if (_PlayGroup && anim) anim->AlphaLerpeGroup(kPlayFadeTime, _PlayGroup, 0, 1);
+    if (_PlayGroup) _PlayGroup->interactable = true;
+    co_await _Carousel->SelectNextGroupRoutine();
+    _Carousel->UpdateCurrentElement();
+    UpdatePlay();
+
+    LevelManager* lm = LevelManager::Instance();
+    if (lm && lm->IndexCurrentGroupe() == kEndGroupTutorialGroup) {
+        HomeSoloCarouselElement* next = CurrentCard();
+        ActivateEndGroup(next && next->CoinPosition() ? next->CoinPosition()->Parent() : nullptr);
+        co_await engine::NextFrame{};
+        co_await engine::WaitWhile([] { return PopupManager::Instance() && PopupManager::Instance()->ISActif(); });
     }
+    if (!HasAlreadyShowTournamentEntry() && lm && lm->CurrentLevelIndex() >= LevelTournamentUnlock() - 1)
+        ActivateTournamentEntry();
+    _celebrating = false;
+}
+
+// [SECTION] Tutorial hooks
+
+void HomeSoloManager::ActivateTournamentEntry() { TutorialTournamentEntryAction.Invoke(); }
+
+void HomeSoloManager::ActivateEndGroup(engine::GameObject* target) { TutorialEndGroupAction.Invoke(target); }
+
+bool HomeSoloManager::HasAlreadyShowTournamentEntry() { return Prefs::GetBool(PrefKey::TutorialTournamentEntry); }
+
+int HomeSoloManager::LevelTournamentUnlock() {
+    GameController* gc = GameController::Instance();
+    RemoteConfigManager* remote = gc ? gc->RemoteConfigManager() : nullptr;
+    return remote ? static_cast<int>(remote->GetRemoteData(RemoteKEY::tournament_unlocked_level)) : 0;
 }
 
 }  // namespace zorvic

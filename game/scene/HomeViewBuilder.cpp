@@ -3,7 +3,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/home/HomeManager.h"
-#include "game/home/HomeSoloManager.h"
 #include "game/online/CreateAccountView.h"
 #include "game/online/HomeTournamentManager.h"
 #include "game/online/TournamentPreviewManager.h"
@@ -72,28 +71,6 @@ void BuildHomeView(engine::GameObject* views, GameScene& game) {
                             ->gameObject();
     UiKit::Anchor(home->_ShopButton, {0, 1}, {Style::Margin, -Style::Margin});
     CoinCounter(f.root, {0.5f, 1}, {0, -Style::Margin - 15});
-    f.root->SetActive(false);
-}
-
-void BuildSoloHomeView(engine::GameObject* views, GameScene& game) {
-    auto* solo = Holder<HomeSoloManager>(views, "SoloHomeHolder");
-    ViewFrame f = ViewFrame::Make(solo->gameObject(), "SoloHome", Tr("solo-home.title"), Style::Background, true);
-    solo->_View = f.root;
-    solo->_BackButton = f.backButton;
-    game.soloHome = solo;
-
-    auto* card = UiKit::Box(f.body, "GroupCard", {860, 1100}, {0, 80});
-    solo->_GroupCard = UiKit::Panel(card, Style::Primary, Style::CardRadius);
-    auto* icon = UiKit::Box(card, "Icon", {300, 300}, {0, 250});
-    UiKit::Icon(icon, "book", 220, {1, 1, 1, 0.9f});
-    auto* name = UiKit::Box(card, "GroupName", {780, 160}, {0, -20});
-    solo->_GroupName = UiKit::Label(name, "", Style::HeadingSize, Style::TextLight);
-    solo->_GroupName->wrap = true;
-    auto* level = UiKit::Box(card, "Level", {780, 100}, {0, -160});
-    solo->_LevelLabel = UiKit::Label(level, "", Style::BodySize, {1, 1, 1, 0.85f});
-    solo->_PlayButton = UiKit::MakeButton(card, "PlayButton", Tr("solo-home.play"), {560, 170}, {0, -390},
-                                          Style::Surface, Style::Primary)
-                            ->gameObject();
     f.root->SetActive(false);
 }
 

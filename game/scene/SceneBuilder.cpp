@@ -10,6 +10,7 @@
 #include "game/gameplay/AutoPlayer.h"
 #include "game/online/TournamentManager.h"
 #include "game/presentation/AnimationsManager.h"
+#include "game/presentation/ConfettiSpawn.h"
 #include "game/presentation/PoolManager.h"
 #include "game/presentation/SafeArea.h"
 #include "game/presentation/PopupManager.h"
@@ -18,6 +19,7 @@
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/scene/HomeViewBuilder.h"
 #include "game/scene/RewardsViewBuilder.h"
+#include "game/scene/SoloHomeViewBuilder.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/WinSoloViewBuilder.h"
@@ -59,6 +61,7 @@ void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOp
     game.remoteConfig = services->AddComponent<RemoteConfigManager>();
     game.remoteConfig->_RemoteSetting = LoadRemoteDefaults();
     services->AddComponent<TournamentManager>();
+    services->AddComponent<ConfettiSpawn>();
     services->AddComponent<AnimationsManager>();
     auto* sounds = services->AddComponent<SoundManagers>();
     sounds->_setting = SoundSetting::Standard();
@@ -130,6 +133,11 @@ std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const Launc
     game->overlay = UiKit::Stretched(canvas, "Overlay");
     BuildShopView(game->overlay, *game);
     BuildSettingsPanel(game->overlay, *game);
+    // Confetti bursts from the upper middle of the screen, over the views.
+    auto* confetti = UiKit::Stretched(game->overlay, "Confetti");
+    auto* burst = UiKit::Box(confetti, "Burst", {10, 10});
+    UiKit::Anchor(burst, {0.5f, 0.62f}, {0, 0});
+    game->services->GetComponent<ConfettiSpawn>()->Author(burst);
     game->popups = PopupManager::Build(game->overlay);
     RewardsViewBuilder::Build(*game->popups, GameplayViewBuilder::ReadGameSettings());
     BuildToast(game->overlay);

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/PreferenceStore.h"
+#include "game/content/LevelManager.h"
+#include "game/home/HomeSoloCarouselElement.h"
+#include "game/home/HomeSoloManager.h"
+#include "game/home/ListGroupElement.h"
+#include "game/shell/GameController.h"
+#include "game/store/StoreManager.h"
+#include "harness/GameHarness.h"
+
+namespace zorvic::test {
+namespace {
+
+enum class Row { Done, Ready, Locked };
+
+Row StateOf(const ListGroupElement& row) {
+    const bool lock = row._IconeLock->gameObject()->activeSelf();
+    const bool done = row._IconeDone->gameObject()->activeSelf();
+    if (done && !lock && !row.IsActif()) return Row::Done;
+    if (!done && !lock && row.IsActif()) return Row::Ready;
+    EXPECT_TRUE(lock && !done && !row.IsActif()) << "a row in no state";
+    return Row::Locked;
+}
+
+GameHarness::Setup At(int levelIndex, bool changeGroupe = false, int coins = 100) {
+    return GameHarness::Setup::Stored(
+        {{"ZORVIC", 0}, {"CurrentLevelIndex", levelIndex}, {"SOLO_CHANGE_GROUPE", changeGroupe ? 1 : 0}, {"PIECE", coins}});
+}
+
+class SoloHome {
+public:
+    explicit SoloHome(GameHarness::Setup setup) : game(std::move(setup)) {}
+
+    HomeSoloManager& Manager() { return *game.Game().soloHome; }
+    HomeSoloCarouselElement* Card() { return Manager().CurrentCard(); }
+    LevelManager& Levels() { return *game.Game().levelManager; }
+    int Coins() { return game.Game().storeManager->Pieces(); }
+
+    // Opens the solo home and waits until its cards have grown in.
+    void Open() {
+        game.Game().gameController->OpenSoloHome(false);
+        ASSERT_TRUE(game.RunUntil([&] { return Manager().IsInitialized() && !Manager()._Carousel->ScaleInProgress(); }));
+        game.RunFrames(6);
+    }
+    std::vector<Row> Rows() {
+        std::vector<Row> out;
+        for (ListGroupElement* r : Card()->ListGroupElements())
+            if (r->gameObject()->activeSelf()) out.push_back(StateOf(*r));
+        return out;
+    }
+    engine::Vec3 HighlightPosition() { return Card()->_BackgroundSelect->transform().Position(); }
+    engine::Vec3 RowPosition(size_t i) { return Card()->ListGroupElements()[i]->Rect().Position(); }
+    int GroupCount() { return Levels().GetLevels().GetLastGroupIndex(); }
+    int GroupReward(int group) { return Levels().GetLevels().levels()[static_cast<size_t>(group)].freeCoinCount; }
+
+    GameHarness game;
+};
+
+std::vector<Row> States(int done, int ready, int locked) {
+    std::vector<Row> out(static_cast<size_t>(done), Row::Done);
+    out.insert(out.end(), static_cast<size_t>(ready), Row::Ready);
+    out.insert(out.end(), static_cast<size_t>(locked), Row::Locked);
+    return out;
+}
+
+TEST(SoloHomeTest, RowStatesFollowTheCurrentLevel) {
+    const struct {
+        int index, group;
+        std::vector<Row> rows;
+    } cases[] = {{0, 0, States(0, 1, 9)}, {14, 1, States(4, 1, 5)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        SoloHome home(At(c.index));
+        home.Open();
+        ASSERT_NE(home.Card(), nullptr);
+        EXPECT_EQ(home.Card()->ID(), c.group);
+        EXPECT_EQ(home.Rows(), c.rows);
+        // The highlight sits behind the ready row, which is the level Play starts.
+        ListGroupElement* ready = home.Card()->CurrentElement();
+        ASSERT_NE(ready, nullptr);
+        EXPECT_EQ(ready->Level()->index, c.index);
+        EXPECT_TRUE(home.Card()->_BackgroundSelect->gameObject()->activeInHierarchy());
+        EXPECT_NEAR(home.HighlightPosition().y, ready->Rect().Position().y, 0.5f);
+        EXPECT_EQ(home.Card()->_TextCoin->text(), "+ " + std::to_string(home.GroupReward(c.group)));
+        home.game.Tap(home.Manager()._PlayButton);
+        ASSERT_TRUE(home.game.RunUntil([&] { return home.game.ViewName() == "GamePlay"; }, 30));
+        EXPECT_EQ(home.Levels().CurrentLevel->index, c.index);
+    }
+}
+
+TEST(SoloHomeTest, AWonLevelGlidesTheHighlightToTheNextRow) {
+    SoloHome home(At(14));
+    home.Open();
+    // Level play moves the progress on, then comes back to the solo home.
+    home.Levels().SetCurrentLevelIndex(15);
+    home.Levels().UpdateInfos();
+    home.game.Game().gameController->OpenSoloHome(false);
+    ASSERT_TRUE(home.game.RunUntil([&] { return home.Card()->BackgroundIsMoving(); }, 120));
+    const engine::Vec3 from = home.HighlightPosition();
+    const int frames = [&] {
+        int n = 0;
+        while (home.Card()->BackgroundIsMoving() && n < 60) {
+            home.game.RunFrames(1);
+            ++n;
+        }
+        return n;
+    }();
+    EXPECT_NEAR(frames, 18, 2);  // 0.3 s
+    EXPECT_LT(home.HighlightPosition().y, from.y);
+    EXPECT_NEAR(home.HighlightPosition().y, home.RowPosition(5).y, 0.5f);
+    home.game.RunFrames(15);
+    EXPECT_EQ(home.Rows(), States(5, 1, 4));
+}
+
+// The store as it was on disk at the end of each frame, read back.
+struct Snapshot {
+    int coins, flag, index;
+};
+
+Snapshot Read(const std::string& file) {
+    engine::PreferenceStore::Open(file);
+    auto& s = engine::PreferenceStore::Instance();
+    Snapshot out{s.GetInt("PIECE"), s.GetInt("SOLO_CHANGE_GROUPE"), s.GetInt("CurrentLevelIndex")};
+    engine::PreferenceStore::Close();
+    return out;
+}
+
+TEST(SoloHomeTest, TheGroupCelebrationPaysOnceEvenWhenTheGameIsKilledMidway) {
+    std::vector<std::string> copies;
+    int reward = 0;
+    std::string dir;
+    {
+        // Group 0 was just completed: the progress points at group 1's first level.
+        SoloHome home(At(10, true));
+        reward = home.GroupReward(0);
+        dir = home.game.DataDir() + "/copies";
+        std::filesystem::create_directories(dir);
+        home.game.Game().gameController->OpenSoloHome(false);
+        for (int frame = 0; frame < 600 && (HomeSoloManager::ChangeGroupe() || home.Manager().IsCelebrating());
+             ++frame) {
+            home.game.RunFrames(1);
+            const std::string copy = dir + "/prefs" + std::to_string(frame) + ".sqlite";
+            std::filesystem::copy_file(home.game.DataDir() + "/prefs.sqlite", copy);
+            copies.push_back(copy);
+        }
+        ASSERT_FALSE(home.Manager().IsCelebrating());
+        EXPECT_EQ(home.Coins(), 100 + reward);
+        // The carousel slid on: group 1 is current, its first row ready.
+        EXPECT_EQ(home.Card()->ID(), 1);
+        EXPECT_EQ(home.Rows(), States(0, 1, 9));
+        EXPECT_EQ(home.Levels().CurrentLevelIndex(), 10);
+        engine::PreferenceStore::Close();
+        // Every frame the store holds the reward unpaid and flagged, or paid and cleared.
+        int unpaidFrames = 0;
+        for (const std::string& copy : copies) {
+            Snapshot s = Read(copy);
+            SCOPED_TRACE(copy);
+            EXPECT_TRUE((s.flag == 1 && s.coins == 100) || (s.flag == 0 && s.coins == 100 + reward));
+            EXPECT_EQ(s.index, 10);
+            if (s.flag == 1) ++unpaidFrames;
+        }
+        // The confetti alone lasts well over a second.
+        ASSERT_GT(unpaidFrames, 60);
+    }
+    // Killed during the confetti: the next start celebrates and pays, once.
+    Snapshot killed = Read(copies[30]);
+    ASSERT_EQ(killed.flag, 1);
+    SoloHome again(At(killed.index, true, killed.coins));
+    again.game.Game().gameController->OpenSoloHome(false);
+    ASSERT_TRUE(again.game.RunUntil([&] { return !HomeSoloManager::ChangeGroupe() && !again.Manager().IsCelebrating(); },
+                                    600));
+    EXPECT_EQ(again.Coins(), 100 + reward);
+    again.game.Game().gameController->OpenHome();
+    again.game.Game().gameController->OpenSoloHome(false);
+    again.game.RunFrames(240);
+    EXPECT_EQ(again.Coins(), 100 + reward);
+}
+
+TEST(SoloHomeTest, AfterTheLastGroupTheSoloHomeSaysSo) {
+    int last = 0, reward = 0, pastEnd = 0;
+    {
+        SoloHome probe(At(3));
+        last = probe.GroupCount() - 1;
+        reward = probe.GroupReward(last);
+        pastEnd = probe.Levels().GetLevels().levels()[static_cast<size_t>(last)].levels.back().index + 1;
+    }
+    for (bool justCompleted : {true, false}) {
+        SCOPED_TRACE(justCompleted);
+        SoloHome home(At(pastEnd, justCompleted));
+        home.game.Game().gameController->OpenSoloHome(false);
+        ASSERT_TRUE(home.game.RunUntil(
+            [&] { return home.Manager().IsInitialized() && !HomeSoloManager::ChangeGroupe() && !home.Manager().IsCelebrating(); },
+            600));
+        home.game.RunFrames(30);
+        EXPECT_EQ(home.Coins(), justCompleted ? 100 + reward : 100);
+        ASSERT_NE(home.Card(), nullptr);
+        EXPECT_EQ(home.Card()->ID(), last);
+        EXPECT_EQ(home.Rows(), States(10, 0, 0));
+        EXPECT_TRUE(home.Card()->_CompletedBadge->activeInHierarchy());
+        EXPECT_FALSE(home.Manager()._PlayButton->activeInHierarchy());
+        EXPECT_TRUE(home.Manager()._AllDoneMessage->activeInHierarchy());
+        EXPECT_EQ(home.Levels().CurrentLevelIndex(), pastEnd);
+    }
+}
+
+}  // namespace
+}  // namespace zorvic::test
