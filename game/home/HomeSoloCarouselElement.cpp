@@ -35,7 +35,8 @@ bool HomeSoloCarouselElement::Initialisation(int id) {
     _CurrentElement = nullptr;
     gameObject()->SetActive(true);
     LevelManager* lm = LevelManager::Instance();
-    const auto& groups = lm ? lm->GetLevels().levels() : std::vector<GroupeLevelsBO>{};
+    if (!lm) return false;
+    const auto& groups = lm->GetLevels().levels();
     if (id < 0 || id >= static_cast<int>(groups.size())) return false;
     _groupe = groups[static_cast<size_t>(id)];
 
@@ -50,7 +51,7 @@ bool HomeSoloCarouselElement::Initialisation(int id) {
     if (_TextCoin) _TextCoin->SetText("+ " + std::to_string(_groupe->freeCoinCount));
     if (_CoinGroup) _CoinGroup->alpha = 1;
 
-    const int current = lm->CurrentLevelIndex();
+    const int current = HomeSoloManager::ProgressIndex();
     size_t p = 0;
     for (const LevelBO& level : _groupe->levels) {
         ListGroupElement* row = RowAt(p++);
@@ -93,18 +94,23 @@ void HomeSoloCarouselElement::UpdateScrolling() {
 }
 
 bool HomeSoloCarouselElement::IsCompleted() const {
-    LevelManager* lm = LevelManager::Instance();
-    if (!_groupe || !lm || _groupe->levels.empty()) return false;
-    const int current = lm->CurrentLevelIndex();
-    return std::all_of(_groupe->levels.begin(), _groupe->levels.end(),
-                       [current](const LevelBO& l) { return l.index < current; });
+    // Levels without a list in the device language have no row and do not count.
+    const int current = HomeSoloManager::ProgressIndex();
+    bool any = false;
+    for (const ListGroupElement* row : _listGroupElements) {
+        if (!row->gameObject()->activeSelf() || !row->Level()) continue;
+        if (row->Level()->index >= current) return false;
+        any = true;
+    }
+    return any;
 }
 
 void HomeSoloCarouselElement::UpdateCompleted() {
     // A group whose coins are still to be paid keeps showing them.
-    LevelManager* lm = LevelManager::Instance();
-    const bool unpaid = HomeSoloManager::ChangeGroupe() && lm && _groupe && !_groupe->levels.empty() &&
-                        _groupe->levels.back().index == lm->CurrentLevelIndex() - 1;
+    const int won = HomeSoloManager::ProgressIndex() - 1;
+    const bool unpaid = HomeSoloManager::ChangeGroupe() && _groupe &&
+                        std::any_of(_groupe->levels.begin(), _groupe->levels.end(),
+                                    [won](const LevelBO& l) { return l.index == won; });
     const bool done = IsCompleted() && !unpaid;
     if (_CompletedBadge) _CompletedBadge->SetActive(done);
     if (_CoinGroup && _CoinGroup->gameObject()) _CoinGroup->gameObject()->SetActive(!done);
@@ -116,7 +122,10 @@ void HomeSoloCarouselElement::Select() {
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return;
     lm->CurrentGroupe = _groupe;
-    if (_CurrentElement)
+    // A finished group's last row may carry the highlight during its
+    // celebration; it is never made the level to play, so progress never
+    // goes back.
+    if (_CurrentElement && _CurrentElement->IsCurrent())
         _CurrentElement->Select();
     else
         lm->CurrentList.reset();

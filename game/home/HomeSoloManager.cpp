@@ -29,6 +29,40 @@ constexpr int kEndGroupTutorialGroup = 2;
 bool HomeSoloManager::ChangeGroupe() { return Prefs::GetBool(PrefKey::SoloChangeGroupe); }
 void HomeSoloManager::SetChangeGroupe(bool value) { Prefs::SetBool(PrefKey::SoloChangeGroupe, value); }
 
+bool HomeSoloManager::AllLevelsDone() {
+    LevelManager* lm = LevelManager::Instance();
+    const int done = Prefs::Get(PrefKey::SoloFinishedLevel);
+    return lm && done >= 0 && done == lm->CurrentLevelIndex();
+}
+
+int HomeSoloManager::ProgressIndex() {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return 0;
+    return lm->CurrentLevelIndex() + (AllLevelsDone() ? 1 : 0);
+}
+
+void HomeSoloManager::OnLevelValidated(int index) {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm || !lm->HasLevels() || index != lm->GetLevels().LastIndexForLocalization()) return;
+    engine::PreferenceStore::Transaction transaction;
+    Prefs::Set(PrefKey::SoloFinishedLevel, index);
+    SetChangeGroupe(true);
+}
+
+void HomeSoloManager::FollowNewLevels() {
+    LevelManager* lm = LevelManager::Instance();
+    const int done = Prefs::Get(PrefKey::SoloFinishedLevel);
+    if (!lm || done < 0) return;
+    const int last = lm->GetLevels().LastIndexForLocalization();
+    if (last == done) return;
+    engine::PreferenceStore::Transaction transaction;
+    if (last > done && lm->CurrentLevelIndex() == done) {
+        lm->SetCurrentLevelIndex(done + 1);
+        lm->UpdateInfos();
+    }
+    Prefs::Set(PrefKey::SoloFinishedLevel, -1);
+}
+
 HomeSoloCarouselElement* HomeSoloManager::CurrentCard() const {
     return _Carousel ? dynamic_cast<HomeSoloCarouselElement*>(_Carousel->CurrentElement()) : nullptr;
 }
@@ -39,11 +73,13 @@ void HomeSoloManager::Start() {
         _Carousel->OnActivateAction += [this] { StartRoutine(EndInitialization()); };
         _Carousel->OnSnappingAction += [] { SoundManagers::Play(SoundsEnum::HomeSwipe); };
     }
-    if (LevelManager* lm = LevelManager::Instance())
+    if (LevelManager* lm = LevelManager::Instance()) {
         lm->ValidateGroupeAction += [](int index) {
             engine::Log::Info("New index groupe ==> " + std::to_string(index));
             SetChangeGroupe(true);
         };
+        lm->ValidateLevelAction += [](int index) { OnLevelValidated(index); };
+    }
 }
 
 engine::Routine HomeSoloManager::EndInitialization() { co_await _Carousel->ScaleInCardAnimation(); }
@@ -51,6 +87,7 @@ engine::Routine HomeSoloManager::EndInitialization() { co_await _Carousel->Scale
 // [SECTION] Showing
 
 void HomeSoloManager::Activate(bool) {
+    FollowNewLevels();
     if (_Carousel)
         for (AbstractCarouselElement* card : _Carousel->Elements()) card->Rect().SetLocalScale({0, 0, 1});
     if (_isInitialize) {
@@ -77,9 +114,8 @@ engine::Routine HomeSoloManager::InitializeCarouselRoutine() {
     while (!_Carousel->gameObject()->activeInHierarchy()) co_await engine::NextFrame{};
     LevelManager* lm = LevelManager::Instance();
     const int count = lm ? lm->GetLevels().GetLastGroupIndex() : 0;
-    int g = lm ? lm->IndexCurrentGroupe() : -1;
-    // Past the last playable level: the last group, finished.
-    if (lm && (g < 0 || g >= count) && lm->CurrentLevelIndex() > 0) g = count;
+    // Every level won: the completed group is the last one.
+    const int g = AllLevelsDone() ? count : (lm ? lm->IndexCurrentGroupe() : -1);
     const bool change = ChangeGroupe();
     int target = change ? g - 1 : g;
     if (target >= count) target = count - 1;
@@ -106,8 +142,7 @@ engine::Routine HomeSoloManager::WaitEndAnimationShowCarousel(bool updateCurrent
 }
 
 void HomeSoloManager::UpdatePlay() {
-    LevelManager* lm = LevelManager::Instance();
-    const bool finished = lm && lm->CurrentLevelIndex() > lm->LastIndexForTheLanguage() && lm->HasLevels();
+    const bool finished = AllLevelsDone();
     if (_PlayButton) _PlayButton->SetActive(!finished);
     if (_AllDoneMessage) _AllDoneMessage->SetActive(finished);
 }
@@ -119,7 +154,7 @@ void HomeSoloManager::StartCelebration() {
     if (_celebrating) return;
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return;
-    const GroupeLevelsBO* groupe = lm->GetLevels().GetGroupFromLevelIndex(std::max(lm->CurrentLevelIndex() - 1, 0));
+    const GroupeLevelsBO* groupe = lm->GetLevels().GetGroupFromLevelIndex(std::max(ProgressIndex() - 1, 0));
     if (!groupe) return;
     StartRoutine(ChangeGroupRoutine(*groupe));
 }

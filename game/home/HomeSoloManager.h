@@ -38,6 +38,12 @@ public:
     // A group was completed and its celebration has not paid yet. Survives restarts.
     static bool ChangeGroupe();
     static void SetChangeGroupe(bool value);
+    // Every playable level is won. The progress stays on the last level, so
+    // this is remembered apart. Survives restarts.
+    static bool AllLevelsDone();
+    // The first level not won yet: the current level index, or one past it
+    // once every playable level is won.
+    static int ProgressIndex();
 
     void Activate(bool withAnimation = false);
     void UnActivate();
@@ -55,6 +61,10 @@ private:
     engine::Routine WaitEndAnimationShowCarousel(bool updateCurrent);
     engine::Routine EndInitialization();
     void StartCelebration();
+    // The last playable level was just won: its group is complete too.
+    static void OnLevelValidated(int index);
+    // A newer catalogue with more levels: play goes on past the old last one.
+    static void FollowNewLevels();
     // Pays the group once: the coins and the cleared flag land together.
     static bool PayGroup(int coins);
     void UpdatePlay();

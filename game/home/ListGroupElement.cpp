@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/content/LevelManager.h"
+#include "game/home/HomeSoloManager.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/StringExtension.h"
@@ -13,10 +14,7 @@ namespace zorvic {
 namespace {
 constexpr float kEffectTime = 0.2f;
 
-int CurrentIndex() {
-    LevelManager* lm = LevelManager::Instance();
-    return lm ? lm->CurrentLevelIndex() : 0;
-}
+int CurrentIndex() { return HomeSoloManager::ProgressIndex(); }
 }  // namespace
 
 bool ListGroupElement::Initialize(const LevelBO& level) {

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/content/LevelManager.h"
+#include "game/home/HomeSoloManager.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/presentation/SoundManagers.h"
@@ -83,8 +84,9 @@ void WinSoloView::Fill(LevelManager& levels) {
     if (_ButtonsGroup) _ButtonsGroup->alpha = 0;
     if (_coinGroup) _coinGroup->alpha = 0;
 
-    // Progress has already moved on: the list solved is the one before.
-    const int solved = levels.CurrentLevelIndex() - 1;
+    // Progress has already moved on: the list solved is the one before
+    // (the last level stays current once won, so count from the progress).
+    const int solved = HomeSoloManager::ProgressIndex() - 1;
     const LevelsBO& catalogue = levels.GetLevels();
     if (const ListeLevelBO* list = catalogue.GetListFromIndexLevel(solved)) {
         if (_TitleListText) _TitleListText->SetText(list->titleShort);

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/home/HomeManager.h"
+#include "game/home/HomeSoloManager.h"
 #include "game/online/CreateAccountView.h"
 #include "game/online/HomeTournamentManager.h"
 #include "game/online/TournamentPreviewManager.h"

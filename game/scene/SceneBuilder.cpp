@@ -19,7 +19,6 @@
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/scene/HomeViewBuilder.h"
 #include "game/scene/RewardsViewBuilder.h"
-#include "game/scene/SoloHomeViewBuilder.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/WinSoloViewBuilder.h"

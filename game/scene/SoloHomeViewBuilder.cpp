@@ -1,4 +1,4 @@
-#include "game/scene/SoloHomeViewBuilder.h"
+#include "game/scene/HomeViewBuilder.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"

@@ -40,6 +40,8 @@ inline constexpr StringKey DailyRewardTime{"DAILYREWARD_TIME", ""};
 // Read only once DAILYREWARD_TIME exists.
 inline constexpr StringKey HourRewardTime{"HOURREWARD_TIME", ""};
 inline constexpr IntKey SoloChangeGroupe{"SOLO_CHANGE_GROUPE", 0};
+// The last playable level once it is won (the progress stays on it); -1: not won.
+inline constexpr IntKey SoloFinishedLevel{"SOLO_FINISHED_LEVEL", -1};
 inline constexpr StringKey UserName{"USERNAME", ""};
 inline constexpr StringKey Uuid{"UUID", ""};
 inline constexpr StringKey Signature{"SIGNATURE", ""};

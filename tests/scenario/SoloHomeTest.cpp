@@ -19,8 +19,10 @@ namespace {
 enum class Row { Done, Ready, Locked };
 
 Row StateOf(const ListGroupElement& row) {
-    const bool lock = row._IconeLock->gameObject()->activeSelf();
-    const bool done = row._IconeDone->gameObject()->activeSelf();
+    // The ready effect leaves the lock in place, faded out.
+    const auto shown = [](const engine::Graphic* icon) { return icon->gameObject()->activeSelf() && icon->color.a > 0; };
+    const bool lock = shown(row._IconeLock);
+    const bool done = shown(row._IconeDone);
     if (done && !lock && !row.IsActif()) return Row::Done;
     if (!done && !lock && row.IsActif()) return Row::Ready;
     EXPECT_TRUE(lock && !done && !row.IsActif()) << "a row in no state";
@@ -138,7 +140,8 @@ TEST(SoloHomeTest, TheGroupCelebrationPaysOnceEvenWhenTheGameIsKilledMidway) {
         // Group 0 was just completed: the progress points at group 1's first level.
         SoloHome home(At(10, true));
         reward = home.GroupReward(0);
-        dir = home.game.DataDir() + "/copies";
+        // Outside the game's data folder, which goes with the game.
+        dir = home.game.DataDir() + "-copies";
         std::filesystem::create_directories(dir);
         home.game.Game().gameController->OpenSoloHome(false);
         for (int frame = 0; frame < 600 && (HomeSoloManager::ChangeGroupe() || home.Manager().IsCelebrating());
@@ -179,33 +182,64 @@ TEST(SoloHomeTest, TheGroupCelebrationPaysOnceEvenWhenTheGameIsKilledMidway) {
     again.game.Game().gameController->OpenSoloHome(false);
     again.game.RunFrames(240);
     EXPECT_EQ(again.Coins(), 100 + reward);
+    std::filesystem::remove_all(dir);
 }
 
+// Winning the last playable level completes the last group: it is
+// celebrated once, then its card says every level is done, without a slide.
 TEST(SoloHomeTest, AfterTheLastGroupTheSoloHomeSaysSo) {
-    int last = 0, reward = 0, pastEnd = 0;
+    int last = 0, lastGroup = 0, reward = 0;
     {
         SoloHome probe(At(3));
-        last = probe.GroupCount() - 1;
-        reward = probe.GroupReward(last);
-        pastEnd = probe.Levels().GetLevels().levels()[static_cast<size_t>(last)].levels.back().index + 1;
+        last = probe.Levels().GetLevels().LastIndexForLocalization();
+        lastGroup = probe.GroupCount() - 1;
+        reward = probe.GroupReward(lastGroup);
     }
-    for (bool justCompleted : {true, false}) {
-        SCOPED_TRACE(justCompleted);
-        SoloHome home(At(pastEnd, justCompleted));
-        home.game.Game().gameController->OpenSoloHome(false);
+    const auto expectFinished = [&](SoloHome& home, int coins) {
         ASSERT_TRUE(home.game.RunUntil(
             [&] { return home.Manager().IsInitialized() && !HomeSoloManager::ChangeGroupe() && !home.Manager().IsCelebrating(); },
             600));
         home.game.RunFrames(30);
-        EXPECT_EQ(home.Coins(), justCompleted ? 100 + reward : 100);
+        EXPECT_EQ(home.Coins(), coins);
         ASSERT_NE(home.Card(), nullptr);
-        EXPECT_EQ(home.Card()->ID(), last);
+        EXPECT_EQ(home.Card()->ID(), lastGroup);
         EXPECT_EQ(home.Rows(), States(10, 0, 0));
+        EXPECT_FALSE(home.Card()->_BackgroundSelect->gameObject()->activeInHierarchy());
         EXPECT_TRUE(home.Card()->_CompletedBadge->activeInHierarchy());
         EXPECT_FALSE(home.Manager()._PlayButton->activeInHierarchy());
         EXPECT_TRUE(home.Manager()._AllDoneMessage->activeInHierarchy());
-        EXPECT_EQ(home.Levels().CurrentLevelIndex(), pastEnd);
+        // The progress stays on the last level, as the catalogue's clamp wants.
+        EXPECT_EQ(home.Levels().CurrentLevelIndex(), last);
+    };
+    {
+        SCOPED_TRACE("just won");
+        SoloHome home(At(last));
+        home.Levels().UpdateInfos();
+        home.Levels().ValidateLevel();
+        EXPECT_TRUE(HomeSoloManager::ChangeGroupe());
+        home.game.Game().gameController->OpenSoloHome(false);
+        expectFinished(home, 100 + reward);
     }
+    {
+        SCOPED_TRACE("a later start");
+        SoloHome home(GameHarness::Setup::Stored(
+            {{"ZORVIC", 0}, {"CurrentLevelIndex", last}, {"SOLO_FINISHED_LEVEL", last}, {"PIECE", 100}}));
+        home.game.Game().gameController->OpenSoloHome(false);
+        expectFinished(home, 100);
+    }
+}
+
+// Finished on an older catalogue that ended at level 59: the levels added
+// since are played from the next one on.
+TEST(SoloHomeTest, NewLevelsFollowAFinishedCatalogue) {
+    SoloHome home(GameHarness::Setup::Stored(
+        {{"ZORVIC", 0}, {"CurrentLevelIndex", 59}, {"SOLO_FINISHED_LEVEL", 59}, {"PIECE", 100}}));
+    home.Open();
+    EXPECT_EQ(home.Levels().CurrentLevelIndex(), 60);
+    EXPECT_EQ(home.Card()->ID(), 6);
+    EXPECT_EQ(home.Rows(), States(0, 1, 9));
+    EXPECT_TRUE(home.Manager()._PlayButton->activeInHierarchy());
+    EXPECT_FALSE(HomeSoloManager::AllLevelsDone());
 }
 
 }  // namespace
