@@ -137,12 +137,14 @@ void HomeSoloCarouselElement::OnSelectElement(ListGroupElement* element) {
 }
 
 void HomeSoloCarouselElement::SelectLastElement() {
-    // Only the highlight moves: selecting the row would set the progress back to its level.
+    // The row looks ready for its done effect, but is not selected: that
+    // would set the progress back to its level.
     ListGroupElement* last = nullptr;
     for (ListGroupElement* row : _listGroupElements)
         if (row->gameObject()->activeSelf()) last = row;
     if (!last) return;
     MoveBackgroundSelect(last, false);
+    last->ShowReady();
     if (LevelManager* lm = LevelManager::Instance()) lm->CurrentGroupe = _groupe;
 }
 

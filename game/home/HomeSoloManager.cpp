@@ -171,10 +171,8 @@ engine::Routine HomeSoloManager::ChangeGroupRoutine(GroupeLevelsBO groupe) {
     _celebrating = true;
     if (HomeSoloCarouselElement* card = CurrentCard())
         if (!card->CurrentElement()) card->SelectLastElement();
-    if (_PlayGroup) {
-        _PlayGroup->alpha = 0;
-        _PlayGroup->interactable = false;
-    }
+    if (_PlayGroup) _PlayGroup->alpha = 0;
+    SetButtonsInteractable(false);
     AnimationsManager* anim = AnimationsManager::Instance();
     zorvic::ConfettiSpawn* confetti = anim ? anim->ConfettiSpawn() : nullptr;
     if (confetti) confetti->ConfettiShower();
@@ -199,7 +197,6 @@ engine::Routine HomeSoloManager::ChangeGroupRoutine(GroupeLevelsBO groupe) {
     if (card) co_await card->UnActivateCurrentElementRoutine();
 
     if (_PlayGroup && anim) anim->AlphaLerpeGroup(kPlayFadeTime, _PlayGroup, 0, 1);
-    if (_PlayGroup) _PlayGroup->interactable = true;
     co_await _Carousel->SelectNextGroupRoutine();
     _Carousel->UpdateCurrentElement();
     UpdatePlay();
@@ -213,7 +210,15 @@ engine::Routine HomeSoloManager::ChangeGroupRoutine(GroupeLevelsBO groupe) {
     }
     if (!HasAlreadyShowTournamentEntry() && lm && lm->CurrentLevelIndex() >= LevelTournamentUnlock() - 1)
         ActivateTournamentEntry();
+    SetButtonsInteractable(true);
     _celebrating = false;
+}
+
+// Leaving or starting a level mid-celebration would stop its animations
+// half way: both wait for its end.
+void HomeSoloManager::SetButtonsInteractable(bool on) {
+    if (_PlayGroup) _PlayGroup->interactable = on;
+    if (auto* back = _BackButton ? _BackButton->GetComponent<engine::Button>() : nullptr) back->interactable = on;
 }
 
 // [SECTION] Tutorial hooks

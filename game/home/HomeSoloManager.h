@@ -68,6 +68,7 @@ private:
     // Pays the group once: the coins and the cleared flag land together.
     static bool PayGroup(int coins);
     void UpdatePlay();
+    void SetButtonsInteractable(bool on);
     void ActivateTournamentEntry();
     void ActivateEndGroup(engine::GameObject* target);
     static bool HasAlreadyShowTournamentEntry();

@@ -45,14 +45,18 @@ void ListGroupElement::UpdateIcone() {
 }
 
 void ListGroupElement::Select() {
-    SetShown(_IconeDone, false);
-    SetTextColor(kReadyColor);
+    ShowReady();
     if (LevelManager* lm = LevelManager::Instance()) {
         lm->CurrentList = _list;
         lm->CurrentLevel = _level;
         if (_level) lm->SetCurrentLevelIndex(_level->index);
     }
     OnSelectAction.Invoke();
+}
+
+void ListGroupElement::ShowReady() {
+    SetShown(_IconeDone, false);
+    SetTextColor(kReadyColor);
 }
 
 void ListGroupElement::UnSelect() {

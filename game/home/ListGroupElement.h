@@ -36,6 +36,8 @@ public:
     // Makes the row's level the one to play.
     void Select() override;
     void UnSelect();
+    // The ready look alone: no done icon, white texts.
+    void ShowReady();
 
     engine::Routine LockEffectRoutine();
     engine::Routine DoneEffectRoutine();

@@ -172,8 +172,10 @@ void BuildSoloHomeView(GameObject* views, GameScene& game) {
     solo->_BackButton = f.backButton;
     solo->_CoinTarget = CoinPill(f.title->gameObject()->Parent());
 
-    GameObject* root = UiKit::Stretched(f.body, "Carousel");
-    root->Transform().Stretch(0, Look::CarouselBottom, 0, Look::CarouselTop);
+    GameObject* area = UiKit::Stretched(f.body, "CarouselArea");
+    area->Transform().Stretch(0, Look::CarouselBottom, 0, Look::CarouselTop);
+    // At its parent's origin: the distance scale measures from there.
+    GameObject* root = UiKit::Stretched(area, "Carousel");
     auto* carousel = root->AddComponent<CarouselOptimize>();
     carousel->_Rect = &root->Transform();
     carousel->_Container = UiKit::Stretched(root, "Cards");

@@ -153,8 +153,10 @@ TEST(SoloHomeTest, TheGroupCelebrationPaysOnceEvenWhenTheGameIsKilledMidway) {
         }
         ASSERT_FALSE(home.Manager().IsCelebrating());
         EXPECT_EQ(home.Coins(), 100 + reward);
-        // The carousel slid on: group 1 is current, its first row ready.
+        // The carousel slid on: group 1 is current, centred at full size, its first row ready.
         EXPECT_EQ(home.Card()->ID(), 1);
+        EXPECT_NEAR(home.Card()->Rect().LocalPosition().x, 0, 0.5f);
+        EXPECT_NEAR(home.Card()->Rect().LocalScale().x, 1, 0.001f);
         EXPECT_EQ(home.Rows(), States(0, 1, 9));
         EXPECT_EQ(home.Levels().CurrentLevelIndex(), 10);
         engine::PreferenceStore::Close();

@@ -321,12 +321,16 @@ engine::Routine CarouselOptimize::SelectNextGroupRoutine() {
     if (!next) co_return;
     _isDragging = true;
     const Vec3 step = Step(*_currentElement);
+    std::vector<engine::RoutineHandle> moves;
     for (AbstractCarouselElement* card : _Elements) {
         // One step back: a row moves left by a card, a column up by one.
         const Vec3 target = card->Rect().LocalPosition() - step;
-        StartRoutine(AnimationsManager::GoToDestination(card->gameObject(), kSlideTime, target, true));
+        moves.push_back(StartRoutine(AnimationsManager::GoToDestination(card->gameObject(), kSlideTime, target, true)));
     }
     co_await engine::WaitSeconds(kSlideTime);
+    // A move may take its last step a frame later: the cards must be in
+    // place before they are recycled and rescaled.
+    for (const engine::RoutineHandle& move : moves) co_await move;
     _currentElement = next;
     _currentElement->Select();
     SelectElt(_currentElement, false);
