@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Storage.h"
 #include "game/content/LevelManager.h"
 #include "game/home/HomeSoloCarouselElement.h"
 #include "game/home/HomeSoloManager.h"
@@ -117,6 +120,43 @@ TEST(SoloHomeTest, AWonLevelGlidesTheHighlightToTheNextRow) {
     EXPECT_NEAR(home.HighlightPosition().y, home.RowPosition(5).y, 0.5f);
     home.game.RunFrames(15);
     EXPECT_EQ(home.Rows(), States(5, 1, 4));
+}
+
+engine::Vec2 Centre(const engine::GameObject& go) {
+    engine::Vec2 sum;
+    for (engine::Vec2 c : go.Transform().WorldCorners()) sum = sum + c;
+    return sum / 4.0f;
+}
+
+// Group 1 with three levels in English: its rows fit their list, group 2's ten do not.
+TEST(SoloHomeTest, TheRowListScrollsOnlyWhenItsRowsOverflow) {
+    SoloHome home(At(10));
+    auto catalogue = nlohmann::json::parse(*engine::Storage::ReadResourceText(LevelManager::LocalName));
+    auto& levels = catalogue["levels"][1]["levels"];
+    for (size_t i = 3; i < levels.size(); ++i) levels[i]["lists"].erase("en");
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), catalogue.dump()));
+    home.Levels().ResetCatalogue();
+    home.Open();
+    ASSERT_EQ(home.Card()->ID(), 1);
+    ASSERT_EQ(home.Rows(), States(0, 1, 2));
+
+    // Either way a sideways swipe over the rows moves the carousel.
+    const struct {
+        int group;
+        bool scrolls;
+        float swipe;
+        int then;
+    } cases[] = {{1, false, -400, 2}, {2, true, 400, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        ASSERT_EQ(home.Card()->ID(), c.group);
+        EXPECT_EQ(home.Card()->_Rect->enabled(), c.scrolls);
+        EXPECT_EQ(home.Card()->_Forwarder->enabled(), c.scrolls);
+        const engine::Vec2 from = Centre(*home.Card()->_Rect->gameObject());
+        home.game.Drag(from, from + engine::Vec2{c.swipe, 0}, 10);
+        home.game.RunFrames(4);
+        EXPECT_EQ(home.Card()->ID(), c.then);
+    }
 }
 
 // The store as it was on disk at the end of each frame, read back.
