@@ -35,7 +35,9 @@ public:
     static constexpr int kMaxAnswerPieces = 6;
     static constexpr int kMaxPieceCharacters = 12;
     // Pieces plus decoys of one level: beyond this the grid shrinks its tiles below reading size.
-    static constexpr int kMaxTilesPerLevel = 40;
+    // On the 1080 x 1920 reference, 59 tiles (every word cut in twos) still fill only 7 rows of
+    // full-size tiles, so the late levels can grow to 10-12 answers with 13-14 decoys.
+    static constexpr int kMaxTilesPerLevel = 60;
     // Lives of a level and coins of a group: one heart each on screen, and a payout.
     static constexpr int kMaxLives = 10;
     static constexpr int kMaxGroupCoins = 1000000;

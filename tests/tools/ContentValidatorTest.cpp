@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"too-many-tiles-in-row", "does not fit the answer row: 7 tiles in the worst cut"},
         FixtureCase{"piece-too-long", "does not fit the answer row: a piece of 13 characters"},
         FixtureCase{"answer-too-wide", "does not fit the answer row: 24 characters"},
-        FixtureCase{"too-many-tiles-in-level", "level 1 (en): 2 pieces (worst case) + 39 decoys = 41, over 40"},
+        FixtureCase{"too-many-tiles-in-level", "level 1 (en): 2 pieces (worst case) + 59 decoys = 61, over 60"},
         FixtureCase{"huge-decoy-count", "level 1 (en): 2 pieces (worst case) + 2147483647 decoys = 2147483649, over 40"},
         FixtureCase{"decomposed-accent", "answer \"E\xCC\x81TE\xCC\x81\" is not in NFC (U+0301)"},
         FixtureCase{"decoy-control-character", "fake_words_en.txt: the decoy at line 4 holds the control character U+0009"},
