@@ -75,6 +75,8 @@ std::string RowFitProblems(const AnswerShape& shape) {
 
 CatalogueRules::CatalogueRules(const Json& document) : _document(document) {}
 
+const Json* CatalogueRules::FindMember(const Json& object, std::string_view name) { return Member(object, name); }
+
 std::optional<std::string> CatalogueRules::TileTextProblem(std::string_view text) {
     size_t badOffset = 0;
     const std::optional<std::u32string> decoded = engine::Utf8::Decode(text, &badOffset);

@@ -72,6 +72,10 @@ public:
     static std::optional<std::string> TileTextProblem(std::string_view text);
     static std::optional<std::string> TileTextProblem(std::u32string_view text);
 
+    // A member of a JSON object, its name matched without regard to letter case as the game
+    // reads the catalogue; null when absent or when `object` is not an object.
+    static const nlohmann::ordered_json* FindMember(const nlohmann::ordered_json& object, std::string_view name);
+
 private:
     struct LevelEntry {
         std::string name;   // "level 12", or where it sits when it has no index

@@ -65,15 +65,28 @@ TEST_F(WinViewTest, CountdownRunsOnlyWhenTheNextLevelIsAboveFour) {
 }
 
 TEST_F(WinViewTest, ShowsTheSolvedListWithItsAnswersJoinedWithoutCommas) {
-    Win(68);
+    // The first shipped level with an answer cut by commas ("ROMEO ,AND ,JULIET").
+    const LevelsBO& levels = game.Game().levelManager->GetLevels();
+    int solved = -1;
+    std::string cut;
+    for (int index = 0; solved < 0 && levels.GetListFromIndexLevel(index) != nullptr; ++index)
+        for (const std::string& answer : levels.GetListFromIndexLevel(index)->answers)
+            if (answer.find(',') != std::string::npos && answer.find(' ') != std::string::npos) {
+                solved = index;
+                cut = answer;
+                break;
+            }
+    ASSERT_GE(solved, 0);
+    std::string joined = cut;
+    joined.erase(std::remove(joined.begin(), joined.end(), ','), joined.end());
+    Win(solved);
     game.RunFrames(60);
-    const ListeLevelBO* list = game.Game().levelManager->GetLevels().GetListFromIndexLevel(68);
-    ASSERT_NE(list, nullptr);
+    const ListeLevelBO* list = levels.GetListFromIndexLevel(solved);
     EXPECT_EQ(view._TitleListText->text(), list->titleShort);
     std::vector<std::string> rows;
     for (engine::GameObject* row : view.Elements()) rows.push_back(row->GetComponentInChildren<engine::Text>()->text());
     ASSERT_EQ(rows.size(), list->answers.size());
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "ROMEO AND JULIET"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), joined), rows.end()) << cut;
     // A second opening rebuilds the rows rather than adding to them.
     game.Game().gameController->OpenSoloHome(false);
     Win(3);

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"piece-too-long", "does not fit the answer row: a piece of 13 characters"},
         FixtureCase{"answer-too-wide", "does not fit the answer row: 24 characters"},
         FixtureCase{"too-many-tiles-in-level", "level 1 (en): 2 pieces (worst case) + 59 decoys = 61, over 60"},
-        FixtureCase{"huge-decoy-count", "level 1 (en): 2 pieces (worst case) + 2147483647 decoys = 2147483649, over 40"},
+        FixtureCase{"huge-decoy-count", "level 1 (en): 2 pieces (worst case) + 2147483647 decoys = 2147483649, over 60"},
         FixtureCase{"decomposed-accent", "answer \"E\xCC\x81TE\xCC\x81\" is not in NFC (U+0301)"},
         FixtureCase{"decoy-control-character", "fake_words_en.txt: the decoy at line 4 holds the control character U+0009"},
         FixtureCase{"language-gap", "language \"fr\" is missing from level 1 but comes back at level 2"},
@@ -90,7 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"placeholder-order", "Translations/de.json: key \"common.gift\": placeholders differ"},
         FixtureCase{"empty-decoy-line", "FakeWords/fake_words_en.txt: empty line at line 2"},
         FixtureCase{"decoy-name-two-codes", "FakeWords/fake_tiles_de.txt: the name contains the language codes de, es"},
-        FixtureCase{"decoys-missing-for-language", "no decoy file for \"fr\""}),
+        FixtureCase{"decoys-missing-for-language", "no decoy file for \"fr\""},
+        FixtureCase{"nearby-repeat", "level 1 (en): answer \"RED\" repeats level 0 (en), 1 level before"},
+        FixtureCase{"decoy-is-answer", "the decoy \"DOG\" at line 4 is an answer of level 1 (en), which draws decoys"},
+        FixtureCase{"fewer-levels", "language \"fr\" plays 1 levels, \"en\" plays 2"},
+        FixtureCase{"decoy-count-falls", "group 0: fakeTileCount falls back from 2 at level 0 to 1 at level 1"},
+        FixtureCase{"answer-count-falls", "the answer count falls back from 3 at level 0 (en) to 2 at level 1 (en)"},
+        FixtureCase{"no-break-space", "level 1 (en): answer \"HOT\xC2\xA0" "DOG\" holds the space U+00A0"},
+        FixtureCase{"lower-case-answer", "level 1 (en): answer \"Cat\" holds the lower-case letter a"},
+        FixtureCase{"two-apostrophes", "language \"en\" mixes apostrophe styles: U+0027 in level 0 (en): answer"},
+        FixtureCase{"glyph-missing", "answer \"\xE7\x8C\xAB\" holds \"\xE7\x8C\xAB\" (U+732B), which no bundled font can draw"},
+        FixtureCase{"unclosed-bracket-title", "level 1 (en): the title \"Things [big\" leaves a bracket word unclosed"},
+        FixtureCase{"doubled-percent", "Translations/fr.json: key \"common.gift\" keeps \"%%\""}),
     [](const testing::TestParamInfo<FixtureCase>& info) {
       std::string name = info.param.fixture;
       std::replace(name.begin(), name.end(), '-', '_');

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "DecoyValidator.h"
+#include "EditorialValidator.h"
 #include "engine/core/JsonText.h"
 #include "game/content/CatalogueRules.h"
 #include "TranslationValidator.h"
@@ -34,9 +35,33 @@ std::pair<std::set<std::string>, std::set<std::string>> CheckCatalogue(const nlo
   return {rules.Languages(), rules.LanguagesWithDecoys()};
 }
 
+// Translation texts: finished as typed, and drawable (checked with the catalogue's glyphs).
+void CheckShownTexts(const std::string& file, const nlohmann::ordered_json& object, const std::string& prefix,
+                     EditorialValidator& editorial, ValidationReport& report) {
+  if (!object.is_object()) return;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+    if (it.value().is_object()) {
+      CheckShownTexts(file, it.value(), key, editorial, report);
+    } else if (it.value().is_string()) {
+      const std::string text = it.value().get<std::string>();
+      if (const std::string slip = EditorialValidator::TextSlip(text); !slip.empty())
+        report.AddError(file, "key \"" + key + "\" " + slip);
+      editorial.UseText(file, "key \"" + key + "\"", text);
+    }
+  }
+}
+
 }  // namespace
 
 ContentValidator::ContentValidator(fs::path assets) : _assets(std::move(assets)) {}
+
+fs::path ContentValidator::FontFolder() const {
+  // Fonts are not committed: the source assets borrow the build's copy.
+  std::error_code error;
+  if (fs::is_directory(_assets / "fonts", error)) return _assets / "fonts";
+  return fs::path(ZORVIC_DEFAULT_ASSETS) / "fonts";
+}
 
 ValidationReport ContentValidator::Validate() const {
   ValidationReport report;
@@ -51,7 +76,14 @@ ValidationReport ContentValidator::Validate() const {
     report.AddError("levels.json", "file is missing");
   }
   ValidateTranslations(documents, report);
-  DecoyValidator(_assets / DecoyValidator::kFolder, codes, needingDecoys, report).Validate();
+  DecoyValidator decoys(_assets / DecoyValidator::kFolder, codes, needingDecoys, report);
+  decoys.Validate();
+  if (const auto catalogue = documents.find("levels.json"); catalogue != documents.end()) {
+    EditorialValidator editorial(catalogue->second, decoys.Words(), FontFolder(), report);
+    for (const auto& [name, document] : documents)
+      if (name.rfind("Translations/", 0) == 0) CheckShownTexts(name, document, "", editorial, report);
+    editorial.Validate();
+  }
   return report;
 }
 

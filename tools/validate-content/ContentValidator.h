@@ -19,6 +19,8 @@ class ContentValidator {
   ValidationReport Validate() const;
 
  private:
+  // The bundled fonts the glyph check draws with.
+  std::filesystem::path FontFolder() const;
   std::map<std::string, nlohmann::ordered_json> ReadJsonFiles(ValidationReport& report) const;
   void ValidateTranslations(const std::map<std::string, nlohmann::ordered_json>& documents, ValidationReport& report) const;
 

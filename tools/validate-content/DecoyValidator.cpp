@@ -80,8 +80,8 @@ void DecoyValidator::Validate() {
       _report.AddError(file, "cannot be read");
       continue;
     }
-    CheckLines(file, *bytes, stem);
     const std::set<std::string> codes = CodesInName(stem);
+    CheckLines(file, *bytes, stem, codes);
     if (codes.size() > 1) {
       std::string list;
       for (const auto& code : codes) list += (list.empty() ? "" : ", ") + code;
@@ -99,7 +99,8 @@ void DecoyValidator::Validate() {
   }
 }
 
-void DecoyValidator::CheckLines(const std::string& file, const std::string& bytes, const std::string& stem) {
+void DecoyValidator::CheckLines(const std::string& file, const std::string& bytes, const std::string& stem,
+                                const std::set<std::string>& codes) {
   const std::optional<std::u32string> text = engine::Utf8::Decode(bytes);
   if (!text) {
     _report.AddError(file, "is not valid UTF-8");
@@ -125,6 +126,11 @@ void DecoyValidator::CheckLines(const std::string& file, const std::string& byte
   if (!spaced.empty()) _report.AddError(file, "spaces around the decoy at " + LineList(spaced));
   if (words == 0) _report.AddError(file, "has no decoy words");
   _report.Summary().decoyWords[stem] = words;
+  if (codes.size() == 1) {
+    std::vector<std::u32string>& kept = _words[*codes.begin()];
+    for (const std::u32string& line : lines)
+      if (!line.empty()) kept.push_back(line);
+  }
 }
 
 std::set<std::string> DecoyValidator::CodesInName(const std::string& stem) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ValidationReport.h"
 
@@ -22,14 +24,19 @@ class DecoyValidator {
 
   void Validate();
 
+  // The decoy lines of each language whose file was read, as the game splits them.
+  const std::map<std::string, std::vector<std::u32string>>& Words() const { return _words; }
+
  private:
-  void CheckLines(const std::string& file, const std::string& bytes, const std::string& stem);
+  void CheckLines(const std::string& file, const std::string& bytes, const std::string& stem,
+                  const std::set<std::string>& codes);
   std::set<std::string> CodesInName(const std::string& stem) const;
 
   std::filesystem::path _folder;
   std::set<std::string> _languageCodes;
   std::set<std::string> _languagesNeedingDecoys;
   ValidationReport& _report;
+  std::map<std::string, std::vector<std::u32string>> _words;
 };
 
 }  // namespace zorvic::validation
