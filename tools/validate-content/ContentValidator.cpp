@@ -19,16 +19,29 @@ namespace {
 // The two-letter codes the game knows; decoy file names are matched against them.
 const std::set<std::string> kGameLanguages = {"en", "fr", "it", "es", "de", "pt"};
 
+// A finding about a list ("list L3-en: answer ...") also names the levels that play it, so
+// the editor finds it from the level number a player reports.
+std::string WithLevel(const std::string& message, const std::map<std::string, std::string>& places) {
+  const std::string prefix = "list ";
+  if (message.rfind(prefix, 0) != 0) return message;
+  const size_t end = message.find_first_of(": ", prefix.size());
+  const auto place = places.find(message.substr(prefix.size(), end - prefix.size()));
+  if (place == places.end()) return message;
+  return message.substr(0, end) + ", played at " + place->second + (end == std::string::npos ? "" : message.substr(end));
+}
+
 // The game's catalogue rules, reported as the tool reports every fault.
 std::pair<std::set<std::string>, std::set<std::string>> CheckCatalogue(const nlohmann::ordered_json& document,
                                                                        ValidationReport& report) {
   CatalogueRules rules(document);
   rules.Check();
+  const std::map<std::string, std::string> places = EditorialValidator::ListPlaces(document);
   for (const CatalogueFault& fault : rules.Faults()) {
+    const std::string message = WithLevel(fault.message, places);
     if (fault.kind == CatalogueFault::Kind::Warning) {
-      report.AddWarning("levels.json", fault.message);
+      report.AddWarning("levels.json", message);
     } else {
-      report.AddError("levels.json", fault.message);
+      report.AddError("levels.json", message);
     }
   }
   static_cast<CatalogueRules::Totals&>(report.Summary()) = rules.GetTotals();

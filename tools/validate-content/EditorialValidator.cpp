@@ -88,6 +88,30 @@ std::string EditorialValidator::TextSlip(const std::string& text) {
   return open ? "leaves a bracket word unclosed" : "";
 }
 
+std::map<std::string, std::string> EditorialValidator::ListPlaces(const Json& catalogue) {
+  std::map<std::string, std::string> places;
+  const Json* groups = CatalogueRules::FindMember(catalogue, "levels");
+  if (groups == nullptr || !groups->is_array()) return places;
+  int position = 0;
+  for (const Json& group : *groups) {
+    const Json* levels = CatalogueRules::FindMember(group, "levels");
+    if (levels == nullptr || !levels->is_array()) continue;
+    for (const Json& level : *levels) {
+      int index = position++;
+      if (const Json* member = CatalogueRules::FindMember(level, "index"); member != nullptr && member->is_number_integer())
+        index = member->get<int>();
+      const Json* names = CatalogueRules::FindMember(level, "lists");
+      if (names == nullptr || !names->is_object()) continue;
+      for (auto it = names->begin(); it != names->end(); ++it) {
+        if (!it.value().is_string()) continue;
+        std::string& place = places[it.value().get<std::string>()];
+        place += (place.empty() ? "" : ", ") + LevelName(index, it.key());
+      }
+    }
+  }
+  return places;
+}
+
 void EditorialValidator::Validate() {
   Collect();
   for (const auto& [language, levels] : _played) {

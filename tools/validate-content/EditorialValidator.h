@@ -32,6 +32,9 @@ class EditorialValidator {
   // that is never closed; empty when it reads as finished.
   static std::string TextSlip(const std::string& text);
 
+  // Where each list is played: list id -> "level 3 (en)" (several levels joined by ", ").
+  static std::map<std::string, std::string> ListPlaces(const nlohmann::ordered_json& catalogue);
+
   // A text the game shows elsewhere (a translation), whose characters the glyph check covers.
   void UseText(const std::string& file, const std::string& item, const std::string& text);
 
