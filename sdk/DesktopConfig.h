@@ -2,6 +2,7 @@
 #include <string>
 
 #include "sdk/ads/AdsDesktopSettings.h"
+#include "sdk/purchases/PurchaseSheet.h"
 
 namespace sdk {
 
@@ -10,6 +11,8 @@ struct DesktopConfig {
     // Level-content host base URL; the remote configuration lives below it.
     std::string contentBaseUrl;
     AdsDesktopSettings ads;
+    // What the test store's confirm sheet says, in the player's language.
+    PurchaseSheet::Texts purchaseSheet;
 };
 
 }  // namespace sdk

@@ -46,7 +46,9 @@ void Services::UseDesktop(const DesktopConfig& config) {
     r.attribution = std::make_unique<DesktopAttributionService>();
     r.social = std::make_unique<DesktopSocialService>();
     r.notifications = std::make_unique<DesktopNotificationService>();
-    r.purchases = std::make_unique<DesktopPurchaseService>();
+    auto purchases = std::make_unique<DesktopPurchaseService>();
+    purchases->SetSheetTexts(config.purchaseSheet);
+    r.purchases = std::move(purchases);
     r.review = std::make_unique<DesktopReviewService>();
 }
 

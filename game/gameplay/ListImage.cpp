@@ -6,13 +6,16 @@
 namespace zorvic {
 namespace {
 
-// An empty set gives an empty word rather than reading past the end.
-Superlatif Pick(const std::vector<Superlatif>& set) {
+// An empty set gives an empty element rather than reading past the end.
+template <class T>
+T Pick(const std::vector<T>& set) {
     if (set.empty()) return {};
     return set[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(set.size())))];
 }
 
 }  // namespace
+
+Gift ListImage::RandomGift() const { return Pick(_Gifts); }
 
 Superlatif ListImage::RandomSuperlatifEN() const { return Pick(_SuperlatifsEN); }
 

@@ -12,7 +12,14 @@ constexpr double kFirstPlacementDelay = 0.01;
 
 void ButtonSetting::Activate(bool isactive) {
     _isactive = isactive;
-    if (_isInit) PositionningInit();
+    if (_inTap) {
+        _activatedInTap = true;
+        return;
+    }
+    if (!_isInit) return;
+    // A new state wins over a slide still running.
+    StopAllRoutines();
+    PositionningInit();
 }
 
 void ButtonSetting::Start() {
@@ -20,7 +27,7 @@ void ButtonSetting::Start() {
     _child = gameObject()->ChildCount() > 0 ? gameObject()->Child(0) : nullptr;
     _graphic = gameObject()->GetComponent<engine::Graphic>();
     _button = gameObject()->GetComponent<engine::Button>();
-    if (_button) _button->onClick += [this] { Action.Invoke(); };
+    if (_button) _button->onClick += [this] { Tap(); };
     StartRoutine(PositionAfterDelay());
     _isInit = true;
 }
@@ -41,13 +48,41 @@ void ButtonSetting::PositionningInit() {
     if (_graphic) _graphic->color.a = _isactive ? 1.0f : kOffAlpha;
 }
 
+void ButtonSetting::Tap() {
+    const float fromX = _child ? _child->Transform().LocalPosition().x : 0;
+    _inTap = true;
+    _slideAsked = _activatedInTap = false;
+    Action.Invoke();
+    _inTap = false;
+    if (_slideAsked) {
+        // The mirror of the knob, unless a handler said which side to show.
+        Slide(fromX, _activatedInTap ? _isactive : !(fromX > 0));
+    } else if (_activatedInTap) {
+        Activate(_isactive);
+    }
+}
+
 void ButtonSetting::Animation() {
+    if (_inTap) {
+        _slideAsked = true;
+        return;
+    }
+    if (_child) Slide(_child->Transform().LocalPosition().x, !(_child->Transform().LocalPosition().x > 0));
+}
+
+void ButtonSetting::Slide(float fromX, bool toActive) {
     if (!_child) return;
+    StopAllRoutines();
+    _isactive = toActive;
+    const float width = transform().Size().x;
+    const float knobWidth = _child->Transform().Size().x;
     const engine::Vec3 p = _child->Transform().LocalPosition();
-    StartRoutine(AnimationsManager::GoToDestination(_child, kSlideSeconds, {-p.x, p.y, p.z}, true));
+    _child->Transform().SetLocalPosition({fromX, p.y, p.z});
+    const float toX = toActive ? width / 2 - knobWidth / 2 : knobWidth / 2 - width / 2;
+    StartRoutine(AnimationsManager::GoToDestination(_child, kSlideSeconds, {toX, p.y, p.z}, true));
     if (_graphic)
         StartRoutine(AnimationsManager::AlphaLerpeGraphicsRoutine(kSlideSeconds, _graphic, _graphic->color.a,
-                                                                  p.x > 0 ? kOffAlpha : 1.0f));
+                                                                  toActive ? 1.0f : kOffAlpha));
 }
 
 ButtonSetting* ButtonSetting::Build(engine::GameObject* parent, const SwitchStyle& style) {

@@ -11,7 +11,8 @@ namespace zorvic {
 
 // The settings screen's sliding on/off switch. It never stores its state:
 // a tap runs Action (the slide plus the screen's own handler), and the
-// screen shows the new value with Activate.
+// screen shows the new value with Activate. Whatever the order of the
+// handlers, a tap ends showing the last value given to Activate during it.
 class ButtonSetting : public engine::Component {
 public:
     // Run on each tap.
@@ -35,12 +36,20 @@ private:
     // Slides the knob to the other end and fades the track to match.
     void Animation();
     engine::Routine PositionAfterDelay();
+    // Runs Action, then slides the knob from where the tap found it to the
+    // side the tap decided.
+    void Tap();
+    void Slide(float fromX, bool toActive);
 
     engine::GameObject* _child = nullptr;
     engine::Graphic* _graphic = nullptr;
     engine::Button* _button = nullptr;
     bool _isactive = false;
     bool _isInit = false;
+    // During a tap: what the handlers asked for, applied once they all ran.
+    bool _inTap = false;
+    bool _slideAsked = false;
+    bool _activatedInTap = false;
 };
 
 }  // namespace zorvic

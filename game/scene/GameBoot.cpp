@@ -58,6 +58,10 @@ sdk::DesktopConfig DesktopConfigFromSettings() {
     text("reward-earned", t.rewardEarned);
     // Our translations write the number as %d; the stand-in fills {0}.
     if (const size_t at = t.rewardIn.find("%d"); at != std::string::npos) t.rewardIn.replace(at, 2, "{0}");
+    c.purchaseSheet = {LocalizationManager::GetString("shop.sheet.caption"),
+                       LocalizationManager::GetString("shop.sheet.message"),
+                       LocalizationManager::GetString("shop.sheet.note"), LocalizationManager::GetString("shop.sheet.buy"),
+                       LocalizationManager::GetString("common.cancel")};
     return c;
 }
 

@@ -8,13 +8,11 @@
 #include "game/online/HomeTournamentManager.h"
 #include "game/online/TournamentPreviewManager.h"
 #include "game/online/WinTournamentView.h"
-#include "game/presentation/ButtonSetting.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
 #include "game/shell/LocalizationManager.h"
-#include "game/shell/SettingsManagers.h"
-#include "game/store/PieceCounter.h"
+#include "game/store/StoreButton.h"
 
 namespace zorvic {
 namespace {
@@ -36,7 +34,7 @@ engine::GameObject* CoinCounter(engine::GameObject* parent, Vec2 anchor, Vec2 of
     UiKit::Anchor(pill, anchor, offset);
     UiKit::Panel(pill, {0, 0, 0, 0.25f}, 50, false);
     auto* text = UiKit::Stretched(pill, "Value");
-    auto* counter = pill->AddComponent<PieceCounter>();
+    auto* counter = pill->AddComponent<StoreButton>();
     counter->_Text = UiKit::Label(text, "", Style::BodySize, Style::Coin);
     return pill;
 }
@@ -114,74 +112,6 @@ void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
     Message(board, "th", Tr("common.loading"));
     game.boardGameView = board.root;
     board.root->SetActive(false);
-}
-
-void BuildShopView(engine::GameObject* overlay, GameScene& game) {
-    ViewFrame f = ViewFrame::Make(overlay, "Shop", Tr("shop.title"), Style::Background, false);
-    auto* close = UiKit::MakeButton(f.root, "CloseButton", "<sprite=\"times\" index=0>", {130, 130}, {0, 0},
-                                    {1, 1, 1, 0.18f});
-    UiKit::Anchor(close->gameObject(), {1, 1}, {-Style::Margin, -35});
-    engine::GameObject* root = f.root;
-    close->onClick += [root] { root->SetActive(false); };
-    auto* ic = UiKit::Box(f.body, "Icon", {300, 300}, {0, 200});
-    UiKit::Icon(ic, "shopping-cart", 220, Style::Coin);
-    auto* msg = UiKit::Box(f.body, "Message", {860, 200}, {0, -60});
-    UiKit::LabelKey(msg, "shop.coins", Style::HeadingSize, Style::TextLight);
-    game.shopView = f.root;
-    f.root->SetActive(false);
-}
-
-void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game) {
-    auto* holder = UiKit::Stretched(overlay, "SettingsHolder");
-    auto* settings = holder->AddComponent<SettingsManagers>();
-    game.settings = settings;
-
-    auto* root = UiKit::Stretched(holder, "Settings");
-    root->AddComponent<engine::Image>()->color = Style::Backdrop;
-    settings->_View = root;
-
-    auto* card = UiKit::Box(root, "Card", {900, 1130});
-    UiKit::Panel(card, Style::Surface, Style::CardRadius);
-    auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 470});
-    UiKit::LabelKey(title, "settings.title", Style::HeadingSize, Style::TextDark);
-    auto* close = UiKit::MakeButton(card, "CloseButton", "<sprite=\"times\" index=0>", {110, 110}, {0, 0},
-                                    {0.92f, 0.93f, 0.96f, 1}, Style::TextDark);
-    UiKit::Anchor(close->gameObject(), {1, 1}, {-30, -30});
-    settings->_CloseButton = close->gameObject();
-
-    struct Row {
-        const char* icon;
-        const char* key;
-        ButtonSetting** target;
-    };
-    Row rows[] = {{"volume-up", "settings.sound", &settings->_SoundButton},
-                  {"mobile", "settings.vibration", &settings->_vibrationButton},
-                  {"bell", "settings.notifications", &settings->_notificationButton}};
-    float y = 300;
-    for (const Row& r : rows) {
-        auto* row = UiKit::Box(card, r.key, {780, 140}, {0, y});
-        auto* ic = UiKit::Box(row, "Icon", {90, 90}, {-330, 0});
-        UiKit::Icon(ic, r.icon, 64, Style::Secondary);
-        auto* label = UiKit::Box(row, "Label", {440, 100}, {-60, 0});
-        UiKit::LabelKey(label, r.key, Style::BodySize, Style::TextDark, true, engine::TextAlign::Left);
-        auto* sw = UiKit::Box(row, "Switch", {180, 90}, {290, 0});
-        *r.target = ButtonSetting::Build(sw);
-        y -= 160;
-    }
-    Color link{0.93f, 0.94f, 0.97f, 1};
-    settings->_RateButton = UiKit::MakeButton(card, "RateButton", "<sprite=\"star\" index=0>  " + Tr("settings.rate"),
-                                              {740, 120}, {0, -180}, Style::Primary)
-                                ->gameObject();
-    settings->_ContactButton =
-        UiKit::MakeButton(card, "ContactButton", "<sprite=\"envelope\" index=0>  " + Tr("settings.contact"),
-                          {740, 120}, {0, -320}, link, Style::TextDark)
-            ->gameObject();
-    settings->_PrivacyButton =
-        UiKit::MakeButton(card, "PrivacyButton", "<sprite=\"lock\" index=0>  " + Tr("settings.privacy"), {740, 120},
-                          {0, -460}, link, Style::TextDark)
-            ->gameObject();
-    game.settingsView = root;
-    root->SetActive(false);
 }
 
 }  // namespace zorvic

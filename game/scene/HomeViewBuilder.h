@@ -10,9 +10,5 @@ void BuildSoloHomeView(engine::GameObject* views, GameScene& game);
 // Tournament home, entry, account creation and result views, and the
 // board-game view: frames with their way back.
 void BuildOnlineViews(engine::GameObject* views, GameScene& game);
-// The shop, drawn over the current view.
-void BuildShopView(engine::GameObject* overlay, GameScene& game);
-// The settings panel with its three switches and its links.
-void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game);
 
 }  // namespace zorvic

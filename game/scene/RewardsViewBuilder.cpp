@@ -17,7 +17,7 @@
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/shell/LocalizationManager.h"
-#include "game/store/PieceCounter.h"
+#include "game/store/StoreButton.h"
 
 namespace zorvic {
 namespace {
@@ -198,7 +198,7 @@ void BuildCounters(GameObject* layer, PopupManager& popups) {
     // Where the coin flight lands: the wallet's counter of the views.
     utils->_boutique = Counter(overlay, "Coins", {300, 100}, {0, -Style::Margin - 15});
     utils->_boutique->Transform().pivot = {0.5f, 1};
-    auto* coins = utils->_boutique->AddComponent<PieceCounter>();
+    auto* coins = utils->_boutique->AddComponent<StoreButton>();
     coins->_Text = UiKit::Label(UiKit::Stretched(utils->_boutique, "Value"), "", Style::BodySize, Style::Coin);
     StockPill(overlay, "Indices", -260, BonusEnum::Indice, "lightbulb-o", utils->_indices);
     StockPill(overlay, "Thrash", 0, BonusEnum::Trash, "trash", utils->_thrash);

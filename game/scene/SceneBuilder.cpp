@@ -19,6 +19,8 @@
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/scene/HomeViewBuilder.h"
 #include "game/scene/RewardsViewBuilder.h"
+#include "game/scene/SettingsViewBuilder.h"
+#include "game/scene/ShopViewBuilder.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/WinSoloViewBuilder.h"
@@ -131,7 +133,7 @@ std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const Launc
 
     game->overlay = UiKit::Stretched(canvas, "Overlay");
     BuildShopView(game->overlay, *game);
-    BuildSettingsPanel(game->overlay, *game);
+    BuildSettingsPanel(game->overlay, *game, options.debug || GameSettings::Bool("debugMenu", false));
     // Confetti bursts from the upper middle of the screen, over the views.
     auto* confetti = UiKit::Stretched(game->overlay, "Confetti");
     auto* burst = UiKit::Box(confetti, "Burst", {10, 10});

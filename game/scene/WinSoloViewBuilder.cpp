@@ -9,7 +9,7 @@
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
 #include "game/shell/LocalizationManager.h"
-#include "game/store/PieceCounter.h"
+#include "game/store/StoreButton.h"
 
 namespace zorvic {
 namespace {
@@ -105,7 +105,7 @@ void BuildTopBar(GameObject* root, WinSoloView& win) {
     GameObject* pill = UiKit::Box(root, "Coins", {300, 100});
     UiKit::Anchor(pill, {0.5f, 1}, {0, -Style::Margin - 15});
     UiKit::Panel(pill, {0, 0, 0, 0.25f}, 50, false);
-    auto* counter = pill->AddComponent<PieceCounter>();
+    auto* counter = pill->AddComponent<StoreButton>();
     counter->_Text = UiKit::Label(UiKit::Stretched(pill, "Value"), "", Style::BodySize, Style::Coin);
 }
 

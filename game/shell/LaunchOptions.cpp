@@ -59,6 +59,7 @@ std::string LaunchOptions::Usage() {
            "  --safe-area X,Y,W,H      safe area in screen pixels (origin bottom-left), to test notches\n"
            "  --showcase               the engine showcase scene instead of the game\n"
            "  --verbose                log information lines too, not only warnings\n"
+           "  --debug                  show the debug area of the settings panel\n"
            "  --help                   this text\n";
 }
 
@@ -120,6 +121,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--showcase") o.showcase = true;
+        else if (a == "--debug") o.debug = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (auto it = valued.find(a); it != valued.end()) {
             if (i + 1 >= args.size()) {

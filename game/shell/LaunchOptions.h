@@ -31,6 +31,8 @@ struct LaunchOptions {
     // Test notches: x,y,w,h in canvas units.
     std::optional<std::vector<float>> safeArea;
     bool showcase = false;
+    // The developers' debug area in the settings panel.
+    bool debug = false;
 
     // Parses argv; on a bad flag or value returns none and sets error.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -15,6 +15,8 @@ std::string PrefKey::FreeAttemptKey(long long tournamentId) {
     return "FREEATTEMPTLEFT_TOURNAMENT_" + std::to_string(tournamentId);
 }
 
+std::string PrefKey::PurchaseCreditedKey(const std::string& transactionId) { return "PURCHASE_" + transactionId; }
+
 int Prefs::Get(const PrefKey::IntKey& key) {
     const int value = engine::PreferenceStore::Instance().GetInt(key.name, key.whenAbsent);
     return key.neverNegative ? std::max(value, 0) : value;

@@ -59,6 +59,9 @@ inline constexpr IntKey TutorialTrash{"TUTORIAL_TRASH", -1};
 std::string ScoreBoKey(long long tournamentId, const char* suffix);
 // Free attempts left; absent reads as the tournament's free attempt count.
 std::string FreeAttemptKey(long long tournamentId);
+// Set to 1, with the goods, when a store transaction has been credited: a
+// purchase the store delivers again is never credited twice.
+std::string PurchaseCreditedKey(const std::string& transactionId);
 
 }  // namespace PrefKey
 

@@ -46,7 +46,7 @@ void SettingsManagers::Awake() {
             _notificationButton->Activate(NotificationAvailable());
         };
     }
-    if (_DEBUG) _DEBUG->SetActive(false);
+    if (_DEBUG) _DEBUG->SetActive(_debugMenu);
 }
 
 void SettingsManagers::Activate() {

@@ -21,6 +21,8 @@ public:
     ButtonSetting* _SoundButton = nullptr;
     ButtonSetting* _vibrationButton = nullptr;
     ButtonSetting* _notificationButton = nullptr;
+    // The debug area is shown only to developers (--debug or the debugMenu setting).
+    bool _debugMenu = false;
 
     bool SoundAvailable() const;
     void SetSoundAvailable(bool value);

@@ -2,7 +2,15 @@
 
 #include <climits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/shell/GameController.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/store/Package.h"
+#include "game/store/Price.h"
+#include "game/store/VideoInApp.h"
+#include "sdk/Services.h"
 
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/SoundManagers.h"
@@ -66,6 +74,114 @@ engine::Routine StoreManager::CoinAnimationRoutine(engine::Vec3 startPosition, s
     co_await engine::WaitUntil([end] { return engine::Time::Now() + 1e-7 >= end; });
     for (engine::GameObject* coin : _coinAnimationPool) coin->SetActive(false);
     if (actionEnd) actionEnd();
+}
+
+// [SECTION] Purchases
+
+void StoreManager::Start() {
+    sdk::IPurchaseService& purchases = sdk::Services::Purchases();
+    // The service may outlive this component: its handlers then do nothing.
+    engine::Handle<StoreManager> self(this);
+    purchases.Initialized += [self] {
+        if (StoreManager* s = self.Get()) s->OnInitialized();
+    };
+    purchases.InitializeFailed += [self](sdk::InitializationFailureReason reason) {
+        if (StoreManager* s = self.Get()) s->OnInitializeFailed(reason);
+    };
+    purchases.PurchaseSucceeded += [self](const std::string& id, const std::string& receipt) {
+        if (StoreManager* s = self.Get()) s->ProcessPurchase(id, receipt);
+    };
+    purchases.PurchaseFailed += [self](const std::string& id, sdk::PurchaseFailureReason reason) {
+        if (StoreManager* s = self.Get()) s->OnPurchaseFailed(id, reason);
+    };
+    std::vector<sdk::ProductDefinition> definitions;
+    for (const ShopProduct& product : _Products) {
+        sdk::ProductDefinition definition = product.definition;
+        if (!product.titleKey.empty()) definition.title = LocalizationManager::GetString(product.titleKey);
+        definitions.push_back(std::move(definition));
+    }
+    purchases.Initialize(std::move(definitions));
+}
+
+void StoreManager::OnInitialized() {
+    engine::Log::Info("Store Initialization success");
+    InitializePackages();
+}
+
+void StoreManager::OnInitializeFailed(sdk::InitializationFailureReason error) {
+    engine::Log::Info(std::string("Store Initialization failed: ") + sdk::InitializationFailureReasonName(error));
+}
+
+void StoreManager::OnPurchaseFailed(const std::string& productId, sdk::PurchaseFailureReason failureReason) {
+    engine::Log::Info("Purchase Failed: " + productId + " " + sdk::PurchaseFailureReasonName(failureReason));
+}
+
+void StoreManager::InitializePackages() {
+    for (Package* package : _Packages) package->Initialize();
+    for (Price* price : _Prices) price->Refresh();
+}
+
+void StoreManager::Credit(const sdk::ProductDefinition& definition) {
+    for (const sdk::PayoutDefinition& payout : definition.payouts) {
+        const int quantity = payout.quantity >= INT_MAX ? INT_MAX : static_cast<int>(payout.quantity);
+        switch (payout.type) {
+            case sdk::PayoutType::Currency: AddOrUsePieces(quantity); break;
+            case sdk::PayoutType::Item: AddOrUseIndice(quantity); break;
+            case sdk::PayoutType::Resource: AddOrUseTrash(quantity); break;
+            case sdk::PayoutType::Other: break;
+        }
+    }
+}
+
+void StoreManager::ProcessPurchase(const std::string& productId, const std::string& receipt) {
+    const sdk::Product* product = sdk::Services::Purchases().FindProduct(productId);
+    if (!product) {
+        // Left unconfirmed: the store delivers it again once it knows the product.
+        engine::Log::Error("ProcessPurchase: unknown product " + productId);
+        return;
+    }
+    const std::string transaction = sdk::ReceiptTransactionId(receipt);
+    const std::string credited = PrefKey::PurchaseCreditedKey(transaction);
+    const bool removesAds = ShopCatalogue::RemovesAds(product->definition);
+    bool fresh = false;
+    {
+        // The goods and the mark that they were given land together.
+        engine::PreferenceStore::Transaction landTogether;
+        if (!Prefs::Has(credited.c_str())) {
+            Credit(product->definition);
+            if (removesAds) SetAdsremoved(true);
+            engine::PreferenceStore::Instance().SetInt(credited, 1);
+            fresh = true;
+        }
+    }
+    // Ad removal also holds on a restore or a delivery seen before.
+    if (removesAds && (fresh || !Adsremoved())) RemoveAds();
+    engine::Log::Info("ProcessPurchase success");
+    if (fresh) PurchaseAction.Invoke();
+    sdk::Services::Purchases().ConfirmPendingPurchase(transaction);
+}
+
+void StoreManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) StartRoutine(ShopRefresh());
+}
+
+engine::Routine StoreManager::ShopRefresh() {
+    co_await engine::WaitUntil([] { return sdk::Services::Purchases().IsInitialized(); });
+    InitializePackages();
+}
+
+// [SECTION] Store video
+
+bool StoreManager::ShopShown() const {
+    const GameController* controller = GameController::Instance();
+    const engine::GameObject* shop = controller ? controller->ShopInterface() : nullptr;
+    return shop && shop->activeInHierarchy();
+}
+
+void StoreManager::Update() {
+    if (!_Video || _Video->IsShown() || !_Video->CanBeActivate()) return;
+    if (ShopShown()) _Video->ActivateWithAnimation();
+    else _Video->Activate();
 }
 
 void StoreManager::RemoveAds() {

@@ -8,8 +8,14 @@
 #include "engine/core/Routine.h"
 #include "game/shell/PreferenceKeys.h"
 #include "game/shell/Singleton.h"
+#include "game/store/ShopCatalogue.h"
+#include "sdk/purchases/PurchaseTypes.h"
 
 namespace zorvic {
+
+class Package;
+class Price;
+class VideoInApp;
 
 // The wallet: coins, joker stocks and the ads-removed flag. Balances are
 // never cached: every read goes to the preference store.
@@ -62,7 +68,31 @@ public:
 
     const std::vector<engine::GameObject*>& CoinPool() const { return _coinAnimationPool; }
 
+    // [SECTION] Shop, authored with the scene.
+    std::vector<ShopProduct> _Products;
+    std::vector<Package*> _Packages;
+    std::vector<Price*> _Prices;
+    VideoInApp* _Video = nullptr;
+
+    // Purchase-service callbacks.
+    void OnInitialized();
+    void OnInitializeFailed(sdk::InitializationFailureReason error);
+    // Credits the goods once per transaction, then confirms it to the store.
+    void ProcessPurchase(const std::string& productId, const std::string& receipt);
+    void OnPurchaseFailed(const std::string& productId, sdk::PurchaseFailureReason failureReason);
+    // Fills every card and price label from the purchase service.
+    void InitializePackages();
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
 private:
+    engine::Routine ShopRefresh();
+    // The goods of one product, added to the balances.
+    void Credit(const sdk::ProductDefinition& definition);
+    bool ShopShown() const;
+
     static bool Apply(const PrefKey::IntKey& key, int count, const engine::Action<>& notify);
     std::vector<engine::GameObject*> _coinAnimationPool;
 };

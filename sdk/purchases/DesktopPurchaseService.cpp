@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Storage.h"
-#include "sdk/purchases/PurchaseSheet.h"
 
 namespace sdk {
 namespace {
@@ -23,11 +22,24 @@ void DesktopPurchaseService::Initialize(std::vector<ProductDefinition> products)
         deferred_.Post([this] { InitializeFailed(InitializationFailureReason::NoProductsAvailable); });
         return;
     }
-    LoadOwned();
+    Load();
     catalog_.Load(products);
     for (const auto& [id, receipt] : owned_) catalog_.SetReceipt(id, receipt);
     engine::Log::Info("Store: desktop test store ready with " + std::to_string(products.size()) + " products");
-    deferred_.Post([this] { Initialized(); });
+    deferred_.Post([this] {
+        Initialized();
+        DeliverUnconfirmed();
+    });
+}
+
+void DesktopPurchaseService::DeliverUnconfirmed() {
+    // A copy: a handler may confirm (and so erase) while we walk.
+    const std::map<std::string, Delivery> deliveries = unconfirmed_;
+    for (const auto& [transaction, delivery] : deliveries) {
+        if (!catalog_.Find(delivery.productId)) continue;
+        engine::Log::Info("Store: delivering unconfirmed purchase " + transaction + " of " + delivery.productId);
+        PurchaseSucceeded(delivery.productId, delivery.receipt);
+    }
 }
 
 std::optional<PurchaseFailureReason> DesktopPurchaseService::Refusal(const std::string& productId) const {
@@ -52,8 +64,8 @@ void DesktopPurchaseService::InitiatePurchase(const std::string& productId) {
     pending_ = productId;
     const Product& product = *catalog_.Find(productId);
     const std::string& title = product.metadata.localizedTitle.empty() ? productId : product.metadata.localizedTitle;
-    PurchaseSheet::Build(content, title, product.metadata.localizedPriceString, [this] { Finish(true); },
-                         [this] { Finish(false); });
+    PurchaseSheet::Build(content, texts_, title, DisplayPrice(product.metadata),
+                         [this] { Finish(true); }, [this] { Finish(false); });
 }
 
 void DesktopPurchaseService::Finish(bool bought) {
@@ -65,21 +77,29 @@ void DesktopPurchaseService::Finish(bool bought) {
         PurchaseFailed(id, PurchaseFailureReason::UserCancelled);
         return;
     }
-    const std::string receipt = NewReceipt(id);
+    const std::string transaction =
+        "desktop-" + std::to_string(engine::Clock::UnixMs()) + "-" + std::to_string(++transactions_);
+    const std::string receipt =
+        nlohmann::ordered_json{{"Store", "DesktopTestStore"}, {"TransactionID", transaction}, {"Payload", id}}.dump();
+    // Recorded before delivery: a crash from here on delivers it at the next start.
+    unconfirmed_[transaction] = {id, receipt};
     if (catalog_.Find(id)->definition.type == ProductType::NonConsumable) {
         owned_[id] = receipt;
         catalog_.SetReceipt(id, receipt);
-        SaveOwned();
+    }
+    if (!Save()) {
+        // Not recorded, so not charged: nothing the player paid for can be lost.
+        unconfirmed_.erase(transaction);
+        PurchaseFailed(id, PurchaseFailureReason::Unknown);
+        return;
     }
     engine::Log::Info("Store: purchase of " + id + " confirmed");
     PurchaseSucceeded(id, receipt);
 }
 
-std::string DesktopPurchaseService::NewReceipt(const std::string& productId) {
-    const std::string transaction =
-        "desktop-" + std::to_string(engine::Clock::UnixMs()) + "-" + std::to_string(++transactions_);
-    nlohmann::ordered_json receipt{{"Store", "DesktopTestStore"}, {"TransactionID", transaction}, {"Payload", productId}};
-    return receipt.dump();
+void DesktopPurchaseService::ConfirmPendingPurchase(const std::string& transactionId) {
+    if (unconfirmed_.erase(transactionId) == 0) return;
+    Save();
 }
 
 void DesktopPurchaseService::RestorePurchases() {
@@ -94,29 +114,41 @@ void DesktopPurchaseService::RestorePurchases() {
     });
 }
 
-void DesktopPurchaseService::LoadOwned() {
+void DesktopPurchaseService::Load() {
     owned_.clear();
+    unconfirmed_.clear();
+    transactions_ = 0;
     const std::optional<std::string> text = engine::Storage::ReadFile(FilePath());
     if (!text) return;
     try {
         const nlohmann::json document = engine::ParseJson(*text).value_or(nlohmann::json());
         for (const auto& entry : document.at("owned"))
             owned_[entry.at("id").get<std::string>()] = entry.value("receipt", "");
+        for (const auto& entry : document.value("unconfirmed", nlohmann::json::array()))
+            unconfirmed_[entry.at("transaction").get<std::string>()] = {entry.at("id").get<std::string>(),
+                                                                       entry.at("receipt").get<std::string>()};
+        transactions_ = document.value("transactions", 0LL);
     } catch (const nlohmann::json::exception& e) {
         // Keep the unreadable file aside so no owned product is lost for good.
         owned_.clear();
+        unconfirmed_.clear();
         const std::string aside = FilePath() + ".unreadable";
         engine::Storage::WriteFileAtomic(aside, *text);
         engine::Log::Error(std::string("Store: unreadable ") + kFile + " kept as " + aside + ": " + e.what());
     }
 }
 
-void DesktopPurchaseService::SaveOwned() const {
+bool DesktopPurchaseService::Save() const {
     nlohmann::ordered_json owned = nlohmann::ordered_json::array();
     for (const auto& [id, receipt] : owned_) owned.push_back({{"id", id}, {"receipt", receipt}});
-    nlohmann::ordered_json document{{"owned", owned}};
-    if (!engine::Storage::WriteFileAtomic(FilePath(), document.dump(2)))
-        engine::Log::Error("Store: could not record the purchase in " + FilePath());
+    nlohmann::ordered_json unconfirmed = nlohmann::ordered_json::array();
+    for (const auto& [transaction, d] : unconfirmed_)
+        unconfirmed.push_back({{"transaction", transaction}, {"id", d.productId}, {"receipt", d.receipt}});
+    // Transaction numbers carry on across runs, so an id never comes back.
+    nlohmann::ordered_json document{{"owned", owned}, {"unconfirmed", unconfirmed}, {"transactions", transactions_}};
+    if (engine::Storage::WriteFileAtomic(FilePath(), document.dump(2))) return true;
+    engine::Log::Error("Store: could not record the purchase in " + FilePath());
+    return false;
 }
 
 }  // namespace sdk

@@ -14,7 +14,9 @@ public:
 
     engine::Action<> Initialized;
     engine::Action<InitializationFailureReason> InitializeFailed;
-    // (product id, receipt). Also sent for each owned non-consumable on restore.
+    // (product id, receipt). Also sent for each owned non-consumable on
+    // restore, and again at each start for every purchase the game has not
+    // confirmed yet, as real stores do with pending purchases.
     engine::Action<std::string, std::string> PurchaseSucceeded;
     engine::Action<std::string, PurchaseFailureReason> PurchaseFailed;
     // Whether the restore went through.
@@ -28,6 +30,9 @@ public:
     virtual std::vector<Product> Products() const = 0;
     virtual void InitiatePurchase(const std::string& productId) = 0;
     virtual void RestorePurchases() = 0;
+    // The game has credited this transaction (ReceiptTransactionId of its
+    // receipt): it is not delivered again.
+    virtual void ConfirmPendingPurchase(const std::string& transactionId) = 0;
 };
 
 }  // namespace sdk

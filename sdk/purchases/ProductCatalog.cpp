@@ -9,7 +9,8 @@ void ProductCatalog::Load(const std::vector<ProductDefinition>& definitions) {
     for (const ProductDefinition& definition : definitions) {
         Product product;
         product.definition = definition;
-        product.metadata = {definition.price, definition.title, definition.description, "EUR"};
+        product.metadata = {LocalizePrice(definition.price), definition.title, definition.description,
+                            definition.isoCurrencyCode};
         products_.push_back(std::move(product));
     }
     loaded_ = true;

@@ -24,7 +24,8 @@ struct ProductDefinition {
     std::vector<PayoutDefinition> payouts;
     std::string title;
     std::string description;
-    std::string price;  // localized price text, e.g. "1,99"
+    std::string price;  // price text with a '.' decimal point, e.g. "1.99"
+    std::string isoCurrencyCode = "EUR";
 };
 
 struct ProductMetadata {
@@ -55,6 +56,18 @@ enum class PurchaseFailureReason {
     DuplicateTransaction,
     Unknown,
 };
+
+// The transaction a receipt stands for: its "TransactionID" member, or the
+// whole text when the receipt is not such a JSON object.
+std::string ReceiptTransactionId(const std::string& receipt);
+
+// A price text with the decimal separator of the current culture
+// ("1.99" reads "1,99" in French).
+std::string LocalizePrice(const std::string& price);
+
+// The price as a label shows it: the currency's sign, a space and the
+// localized price ("€ 1,99"); an unknown currency shows its code.
+std::string DisplayPrice(const ProductMetadata& metadata);
 
 const char* InitializationFailureReasonName(InitializationFailureReason reason);
 const char* PurchaseFailureReasonName(PurchaseFailureReason reason);

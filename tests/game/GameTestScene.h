@@ -13,6 +13,7 @@
 #include "engine/platform/Storage.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/LocalizationManager.h"
+#include "sdk/Services.h"
 
 namespace zorvic::test {
 
@@ -30,11 +31,14 @@ public:
         LocalizationManager::ResetForTests();
         GameSettings::SetForTests(std::move(settings));
         engine::Time::Reset();
+        // Services such as the wallet's purchase service reach the fakes.
+        sdk::Services::UseFakes();
         scene = std::make_unique<engine::Scene>();
     }
     ~GameTestScene() {
         engine::HttpClient::Instance().CancelAll();
         scene.reset();
+        sdk::Services::Reset();
         engine::PreferenceStore::Close();
         engine::Culture::ClearOverride();
         std::error_code ec;

@@ -64,6 +64,7 @@ GameHarness::GameHarness(Setup setup) {
     config.options.lang = setup.lang;
     config.options.seed = setup.seed;
     config.options.autoplay = setup.autoplay;
+    config.options.debug = setup.debug;
     config.options.dataDir = dataDir_;
     config.fakeSdks = !setup.desktopSdks;
     boot_ = std::make_unique<GameBoot>(config);
@@ -114,6 +115,16 @@ bool GameHarness::Screenshot(const std::string& path) {
     std::string error;
     if (!renderer.CreateOffscreen(1080, 1920, &error)) return false;
     renderer.SyncCanvas(Scene());
+    renderer.Draw(Scene());
+    return renderer.SavePng(path);
+}
+
+bool GameHarness::Screenshot(const std::string& path, int width, int height) {
+    engine::Renderer renderer;
+    std::string error;
+    if (!renderer.CreateOffscreen(width, height, &error)) return false;
+    renderer.SyncCanvas(Scene());
+    RunFrames(2);
     renderer.Draw(Scene());
     return renderer.SavePng(path);
 }

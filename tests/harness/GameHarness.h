@@ -21,6 +21,8 @@ public:
         bool autoplay = false;
         // The desktop stand-ins of the SDKs (house ads...) instead of the fakes.
         bool desktopSdks = false;
+        // The developers' debug area of the settings panel.
+        bool debug = false;
         // Preference values written before the game starts.
         std::vector<std::pair<std::string, int>> ints;
         std::vector<std::pair<std::string, std::string>> strings;
@@ -64,6 +66,9 @@ public:
     // Draws the scene offscreen at 1080 x 1920 and writes a PNG; false when
     // drawing or writing failed.
     bool Screenshot(const std::string& path);
+    // The same on a screen of another size: the canvas takes that shape and
+    // is laid out again (two frames run) before drawing.
+    bool Screenshot(const std::string& path, int width, int height);
 
 private:
     std::string dataDir_;

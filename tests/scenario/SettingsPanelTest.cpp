@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/platform/Shell.h"
 #include "engine/ui/Button.h"
 #include "game/presentation/ButtonSetting.h"
@@ -54,6 +56,30 @@ TEST(SettingsPanelTest, LinksOpenThroughTheShell) {
     EXPECT_EQ(opened[1].rfind("mailto:help@zorvic.test?", 0), 0u);
     game.Tap(settings._CloseButton);
     EXPECT_NE(game.ViewName(), "Settings");
+}
+
+TEST(SettingsPanelTest, EachSwitchShowsItsStoredValueAfterEveryTap) {
+    GameHarness game(GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}}));
+    SettingsManagers& settings = *game.Game().settings;
+    game.Game().gameController->OpenSetting();
+    game.RunFrames(5);
+    struct Switch {
+        ButtonSetting* button;
+        std::function<bool()> stored;
+    };
+    const Switch switches[] = {{settings._SoundButton, [&] { return Prefs::Get(PrefKey::SoundSettings) == 1; }},
+                               {settings._vibrationButton, [&] { return settings.VibrationAvailable(); }},
+                               {settings._notificationButton, [&] { return settings.NotificationAvailable(); }}};
+    for (const Switch& s : switches) {
+        for (int tap = 0; tap < 2; ++tap) {
+            const bool before = s.stored();
+            game.Tap(s.button->gameObject());
+            game.RunFrames(20);
+            EXPECT_NE(s.stored(), before);
+            const float knobX = s.button->gameObject()->Child(0)->Transform().LocalPosition().x;
+            EXPECT_EQ(knobX > 0, s.stored()) << s.button->gameObject()->Parent()->name() << " tap " << tap;
+        }
+    }
 }
 
 }  // namespace

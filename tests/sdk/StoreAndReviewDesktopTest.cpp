@@ -18,9 +18,13 @@ class StoreDesktopTest : public ::testing::Test {
 protected:
     std::unique_ptr<DesktopPurchaseService> Start() {
         auto store = std::make_unique<DesktopPurchaseService>();
-        store->PurchaseSucceeded += [this](const std::string& id, const std::string& receipt) {
+        DesktopPurchaseService* raw = store.get();
+        store->PurchaseSucceeded += [this, raw](const std::string& id, const std::string& receipt) {
             outcomes.push_back(id + " bought");
             EXPECT_FALSE(receipt.empty());
+            receipts.push_back(receipt);
+            // The game confirms once it has credited; a crash before that never confirms.
+            if (!crashBeforeCrediting) raw->ConfirmPendingPurchase(ReceiptTransactionId(receipt));
         };
         store->PurchaseFailed += [this](const std::string& id, PurchaseFailureReason reason) {
             outcomes.push_back(id + " " + PurchaseFailureReasonName(reason));
@@ -40,6 +44,8 @@ protected:
     sdktest::SceneDriver driver;
     sdktest::TempDataDir data;
     std::vector<std::string> outcomes;
+    std::vector<std::string> receipts;
+    bool crashBeforeCrediting = false;
 };
 
 TEST_F(StoreDesktopTest, BuyConfirmsAndOwnedProductsAreKeptAcrossRuns) {
@@ -75,6 +81,34 @@ TEST_F(StoreDesktopTest, CancelFailsWithUserCancelledAndRecordsNothing) {
     EXPECT_EQ(outcomes, (std::vector<std::string>{"coins_500 ExistingPurchasePending", "no_ads UserCancelled"}));
     EXPECT_FALSE(engine::Storage::Exists(data.File(DesktopPurchaseService::kFile)));
     EXPECT_FALSE(store->FindProduct("no_ads")->hasReceipt);
+}
+
+TEST_F(StoreDesktopTest, APaidPurchaseIsDeliveredAgainAtEachStartUntilConfirmed) {
+    auto store = Start();
+    crashBeforeCrediting = true;
+    store->InitiatePurchase("coins_500");
+    Tap("BuyButton");
+    ASSERT_EQ(receipts.size(), 1u);
+    const std::string paid = receipts[0];
+
+    // The game died before crediting: the next start delivers the same transaction.
+    receipts.clear();
+    store = Start();
+    EXPECT_EQ(receipts, std::vector<std::string>{paid});
+
+    // Credited and confirmed this time: later starts deliver nothing, and a
+    // new purchase is a new transaction.
+    crashBeforeCrediting = false;
+    receipts.clear();
+    store = Start();
+    EXPECT_EQ(receipts, std::vector<std::string>{paid});
+    receipts.clear();
+    store = Start();
+    EXPECT_TRUE(receipts.empty());
+    store->InitiatePurchase("coins_500");
+    Tap("BuyButton");
+    ASSERT_EQ(receipts.size(), 1u);
+    EXPECT_NE(ReceiptTransactionId(receipts[0]), ReceiptTransactionId(paid));
 }
 
 TEST_F(StoreDesktopTest, UnreadablePurchaseRecordIsKeptAside) {

@@ -1,4 +1,6 @@
 #include "PresentationScene.h"
+
+#include <cmath>
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/presentation/ButtonSetting.h"
@@ -59,6 +61,34 @@ TEST_F(ButtonSettingTest, ATapSlidesTheKnobAndRunsTheScreensHandler) {
     Frames(16);
     EXPECT_NEAR(KnobX(), 30.0f, 0.3f);
     EXPECT_NEAR(track->color.a, 1.0f, 1e-6);
+}
+
+// The screen's handler stores the flipped value and shows it; whichever of
+// it and the switch's own slide runs first, the knob ends on the stored side.
+TEST_F(ButtonSettingTest, ATapEndsShowingTheStoredValueWhateverTheHandlerOrder) {
+    for (const bool screenFirst : {true, false}) {
+        SCOPED_TRACE(screenFirst ? "screen handler first" : "slide first");
+        ButtonSetting* sw = ButtonSetting::Build(scene.Canvas(), SwitchStyle{{100, 40}, 0});
+        bool stored = true;
+        auto screen = [&stored, sw] {
+            stored = !stored;
+            sw->Activate(stored);
+        };
+        sw->Activate(stored);
+        // The slide joins Action when the switch starts, on its first frame.
+        if (screenFirst) sw->Action += screen;
+        Frames(2);
+        if (!screenFirst) sw->Action += screen;
+        engine::GameObject* k = sw->gameObject()->Child(0);
+        engine::Button* b = sw->gameObject()->GetComponent<engine::Button>();
+        for (int tap = 0; tap < 3; ++tap) {
+            b->onClick.Invoke();
+            Frames(20);
+            EXPECT_EQ(k->Transform().LocalPosition().x > 0, stored) << "tap " << tap;
+            EXPECT_NEAR(std::abs(k->Transform().LocalPosition().x), 30.0f, 0.3f);
+        }
+        EXPECT_FALSE(stored);
+    }
 }
 
 }  // namespace
