@@ -2,7 +2,9 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "game/presentation/ButtonOpenURL.h"
 #include "game/presentation/ButtonSetting.h"
+#include "game/presentation/VersionText.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/shell/DebugManager.h"
@@ -16,6 +18,7 @@ namespace {
 using engine::Color;
 
 constexpr float kDebugHeight = 600;
+constexpr float kMainHeight = 1200;
 
 std::string Tr(const std::string& path) { return LocalizationManager::GetString(path); }
 
@@ -84,9 +87,9 @@ void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game, bool debug
 
     // With the debug area the card grows downwards and the usual rows keep their places.
     const float debugHeight = debugMenu ? kDebugHeight : 0;
-    auto* cardBox = UiKit::Box(root, "Card", {900, 1130 + debugHeight});
+    auto* cardBox = UiKit::Box(root, "Card", {900, kMainHeight + debugHeight});
     UiKit::Panel(cardBox, Style::Surface, Style::CardRadius);
-    auto* card = UiKit::Box(cardBox, "Main", {900, 1130});
+    auto* card = UiKit::Box(cardBox, "Main", {900, kMainHeight});
     UiKit::Anchor(card, {0.5f, 1}, {0, 0});
     auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 470});
     UiKit::LabelKey(title, "settings.title", Style::HeadingSize, Style::TextDark);
@@ -120,12 +123,19 @@ void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game, bool debug
                                 ->gameObject();
     settings->_ContactButton =
         UiKit::MakeButton(card, "ContactButton", "<sprite=\"envelope\" index=0>  " + Tr("settings.contact"),
-                          {740, 120}, {0, -320}, link, Style::TextDark)
+                          {360, 120}, {-190, -320}, link, Style::TextDark)
             ->gameObject();
+    auto* site = UiKit::MakeButton(card, "WebSiteButton", "<sprite=\"globe\" index=0>  " + Tr("settings.website"),
+                                   {360, 120}, {190, -320}, link, Style::TextDark);
+    site->gameObject()->AddComponent<ButtonOpenURL>();
     settings->_PrivacyButton =
         UiKit::MakeButton(card, "PrivacyButton", "<sprite=\"lock\" index=0>  " + Tr("settings.privacy"), {740, 120},
                           {0, -460}, link, Style::TextDark)
             ->gameObject();
+    auto* version = UiKit::Box(card, "Version", {740, 50}, {0, -555});
+    // The label first: the version text finds it when created.
+    UiKit::Label(version, "", 26, Style::Muted, false);
+    version->AddComponent<VersionText>();
     settings->_debugMenu = debugMenu;
     settings->_DEBUG = BuildDebugArea(cardBox);
     game.settingsView = root;

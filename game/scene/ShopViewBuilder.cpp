@@ -14,6 +14,7 @@
 #include "game/store/ShopCatalogue.h"
 #include "game/store/StoreButton.h"
 #include "game/store/StoreManager.h"
+#include "game/store/VideoCooldown.h"
 #include "game/store/VideoInApp.h"
 
 namespace zorvic {
@@ -30,6 +31,7 @@ constexpr Color PriceFill = Style::Success;
 constexpr Color Badge = Style::Danger;
 constexpr Color Video{0.45f, 0.33f, 0.93f, 1};
 constexpr Color VideoDeep{0.33f, 0.22f, 0.78f, 1};
+constexpr Color VideoIdle{1, 1, 1, 0.10f};
 constexpr float TopBar = 200;
 constexpr float VideoHeight = 250;
 constexpr float Gap = 36;
@@ -136,12 +138,39 @@ void BuildCard(GameObject* grid, const ShopProduct& product, StoreManager& store
     }
 }
 
+// The band at the top of the body that the offer and its cooldown share.
+GameObject* VideoBand(GameObject* body, const std::string& name) {
+    GameObject* band = body->CreateChild(name);
+    band->Transform().SetAnchors({0, 1}, {1, 1});
+    band->Transform().pivot = {0.5f, 1};
+    band->Transform().sizeDelta = {-2 * Style::Margin, Look::VideoHeight};
+    band->Transform().anchoredPosition = {0, -20};
+    return band;
+}
+
+// Where the offer stood, while its cooldown runs: when it comes back.
+void BuildVideoCooldown(GameObject* body, VideoInApp* video) {
+    GameObject* band = VideoBand(body, "VideoCooldown");
+    GameObject* face = UiKit::Stretched(band, "Face");
+    UiKit::Panel(face, Look::VideoIdle, Style::CardRadius, false)->raycastTarget = false;
+    GameObject* clock = UiKit::Box(face, "Clock", {160, 160});
+    UiKit::Anchor(clock, {0, 0.5f}, {40, 0});
+    UiKit::Panel(clock, {1, 1, 1, 0.08f}, 80, false)->raycastTarget = false;
+    UiKit::Icon(UiKit::Stretched(clock, "Glyph"), "clock-o", 100, {1, 1, 1, 0.7f});
+    GameObject* label = UiKit::Box(face, "Label", {700, 160});
+    UiKit::Anchor(label, {0, 0.5f}, {230, 0});
+    engine::Text* text = UiKit::Label(label, "", Style::BodySize, {1, 1, 1, 0.85f}, false, engine::TextAlign::Left);
+    text->wrap = true;
+    text->autoSize = true;
+    text->minFontSize = 26;
+    auto* cooldown = band->AddComponent<VideoCooldown>();
+    cooldown->_Video = video;
+    cooldown->_Face = face;
+    cooldown->_Text = text;
+}
+
 VideoInApp* BuildVideoOffer(GameObject* body) {
-    GameObject* offer = body->CreateChild("VideoOffer");
-    offer->Transform().SetAnchors({0, 1}, {1, 1});
-    offer->Transform().pivot = {0.5f, 1};
-    offer->Transform().sizeDelta = {-2 * Style::Margin, Look::VideoHeight};
-    offer->Transform().anchoredPosition = {0, -20};
+    GameObject* offer = VideoBand(body, "VideoOffer");
     auto* group = offer->AddComponent<engine::CanvasGroup>();
     UiKit::Panel(offer, Look::Video, Style::CardRadius);
     auto* button = offer->AddComponent<engine::Button>();
@@ -190,6 +219,9 @@ void BuildShopView(engine::GameObject* overlay, GameScene& game) {
 
     StoreManager& store = *game.storeManager;
     store._Video = BuildVideoOffer(f.body);
+    BuildVideoCooldown(f.body, store._Video);
+    // The offer fades in over its cooldown band.
+    store._Video->gameObject()->SetAsLastSibling();
 
     GameObject* area = f.body->CreateChild("Products");
     area->Transform().Stretch(Style::Margin, Style::Margin, Style::Margin, Look::VideoHeight + 20 + Look::Gap + 30);

@@ -1,5 +1,7 @@
 #include "game/store/VideoInApp.h"
 
+#include <algorithm>
+
 #include "engine/platform/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +26,15 @@ bool VideoInApp::CanBeActivate() const {
     if (!last) return true;
     const double elapsed = static_cast<double>(engine::Clock::LocalTicks() - *last) / engine::Clock::kTicksPerSecond;
     return elapsed > _TimeBetweenVideo;
+}
+
+long long VideoInApp::SecondsLeft() const {
+    const std::optional<int64_t> last = LastTimeVideo();
+    if (!last || CanBeActivate()) return 0;
+    const int64_t end = *last + static_cast<int64_t>(_TimeBetweenVideo * engine::Clock::kTicksPerSecond);
+    // Rounded up: the offer is back once the countdown has shown 0.
+    return std::max<long long>(1, (end - engine::Clock::LocalTicks() + engine::Clock::kTicksPerSecond - 1) /
+                                      engine::Clock::kTicksPerSecond);
 }
 
 bool VideoInApp::IsInteractable() const { return _group ? _group->interactable : true; }

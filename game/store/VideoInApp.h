@@ -29,6 +29,8 @@ public:
     // True when no video was watched yet, or strictly more than the
     // cooldown has passed since the last one.
     bool CanBeActivate() const;
+    // Whole seconds until the offer may come back; 0 when it may already.
+    long long SecondsLeft() const;
     bool IsShown() const { return gameObject()->activeSelf(); }
     bool IsInteractable() const;
 

@@ -11,6 +11,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "game/shell/DebugManager.h"
 #include "game/shell/GameSettings.h"
 
 namespace zorvic::test {
@@ -127,6 +128,11 @@ bool GameHarness::Screenshot(const std::string& path, int width, int height) {
     RunFrames(2);
     renderer.Draw(Scene());
     return renderer.SavePng(path);
+}
+
+void GameHarness::StartFresh() {
+    Scene().CreateObject("TestManager")->AddComponent<TestManager>();
+    RunFrames(1);
 }
 
 std::vector<engine::GameObject*> GameHarness::FindAllByText(const std::string& text) const {

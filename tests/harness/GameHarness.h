@@ -23,6 +23,8 @@ public:
         bool desktopSdks = false;
         // The developers' debug area of the settings panel.
         bool debug = false;
+        // The desktop stand-ins (confirm sheet, sponsor break) instead of the fakes.
+        bool desktopSdks = false;
         // Preference values written before the game starts.
         std::vector<std::pair<std::string, int>> ints;
         std::vector<std::pair<std::string, std::string>> strings;
@@ -69,6 +71,9 @@ public:
     // The same on a screen of another size: the canvas takes that shape and
     // is laid out again (two frames run) before drawing.
     bool Screenshot(const std::string& path, int width, int height);
+    // Clears every stored value through a TestManager, as a test scene
+    // does to play as on a fresh install.
+    void StartFresh();
 
 private:
     std::string dataDir_;

@@ -2,13 +2,19 @@
 
 #include <functional>
 
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Shell.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/presentation/ButtonSetting.h"
+#include "game/presentation/VersionText.h"
 #include "game/presentation/SoundManagers.h"
+#include "game/shell/DebugManager.h"
 #include "game/shell/GameController.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/PreferenceKeys.h"
 #include "game/shell/SettingsManagers.h"
+#include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 
 namespace zorvic::test {
@@ -80,6 +86,52 @@ TEST(SettingsPanelTest, EachSwitchShowsItsStoredValueAfterEveryTap) {
             EXPECT_EQ(knobX > 0, s.stored()) << s.button->gameObject()->Parent()->name() << " tap " << tap;
         }
     }
+}
+
+TEST(SettingsPanelTest, TheDebugAreaShowsOnlyWithTheDebugFlag) {
+    for (const bool debug : {false, true}) {
+        auto setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
+        setup.debug = debug;
+        GameHarness game(setup);
+        game.Game().gameController->OpenSetting();
+        game.RunFrames(5);
+        EXPECT_EQ(game.Game().settings->_DEBUG->activeInHierarchy(), debug);
+        EXPECT_NE(game.FindByText(VersionText::Label()), nullptr);
+    }
+}
+
+TEST(SettingsPanelTest, TheDebugToolsForgetSwitchAndClearTheStoredValues) {
+    auto setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 12}, {"ZORVIC", 0}, {"PIECE", 300}});
+    setup.strings = {{"USERNAME", "Ana"}, {"UUID", "ABC"}};
+    setup.debug = true;
+    GameHarness game(setup);
+    game.Game().gameController->OpenSetting();
+    game.RunFrames(5);
+    engine::GameObject* area = game.Game().settings->_DEBUG;
+    DebugManager& debug = *area->GetComponent<DebugManager>();
+    EXPECT_EQ(debug._PlayerName->text(), "Player Name : Ana");
+    EXPECT_EQ(debug._PlayerUUID->text(), "Player UUID : ABC");
+
+    game.Tap(area->Find("PlayerResetButton"));
+    EXPECT_EQ(debug._PlayerName->text(), "Player Name : ");
+    EXPECT_EQ(Prefs::Get(PrefKey::Uuid), "");
+
+    game.Tap(area->Find("PlayerDebugButton"));
+    EXPECT_EQ(Prefs::Get(PrefKey::UserName), "Oskerin3");
+    EXPECT_EQ(Prefs::Get(PrefKey::Uuid), GameSettings::String("testPlayerUuid"));
+    EXPECT_EQ(debug._PlayerUUID->text(), "Player UUID : " + GameSettings::String("testPlayerUuid"));
+
+    game.Tap(area->Find("ResetButton"));
+    EXPECT_EQ(game.Game().storeManager->Pieces(), 0);
+    EXPECT_FALSE(engine::PreferenceStore::Instance().HasKey("CurrentLevelIndex"));
+    EXPECT_EQ(debug._PlayerName->text(), "Player Name : ");
+}
+
+TEST(SettingsPanelTest, TheTestManagerStartsTheGameAsOnAFreshInstall) {
+    GameHarness game(GameHarness::Setup::Stored({{"CurrentLevelIndex", 12}, {"PIECE", 300}}));
+    game.StartFresh();
+    EXPECT_EQ(game.Game().storeManager->Pieces(), 0);
+    EXPECT_FALSE(engine::PreferenceStore::Instance().HasKey("CurrentLevelIndex"));
 }
 
 }  // namespace

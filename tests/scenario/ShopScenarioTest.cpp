@@ -73,6 +73,8 @@ TEST_F(ShopScenarioTest, TheOfferComesBackFadedInTheFrameAfterItsCooldown) {
     engine::Clock::Advance(86400 - 1);
     game.RunFrames(1);
     EXPECT_FALSE(Offer().IsShown());
+    // Its place tells when it comes back.
+    EXPECT_NE(game.FindByText("Free coins again in 0:00:01"), nullptr) << testing::PrintToString(game.VisibleTexts());
     engine::Clock::Advance(1);
     game.RunFrames(1);
     ASSERT_TRUE(Offer().IsShown());

@@ -10,6 +10,7 @@
 #include "game/store/Package.h"
 #include "game/store/ShopCatalogue.h"
 #include "game/store/StoreManager.h"
+#include "game/store/VideoCooldown.h"
 #include "game/store/VideoInApp.h"
 #include "sdk/Services.h"
 
@@ -206,6 +207,12 @@ TEST(ShopCatalogueTest, BrokenEntriesAreSkippedAndTheRestSold) {
     EXPECT_EQ(products[0].definition.id, "ok");
     EXPECT_TRUE(ShopCatalogue::Parse("not json").empty());
     EXPECT_TRUE(ShopCatalogue::Parse("[1, 2]").empty());
+}
+
+TEST(CooldownClockTest, ShowsHoursMinutesAndSeconds) {
+    const std::pair<long long, const char*> cases[] = {{0, "0:00:00"}, {59, "0:00:59"}, {3661, "1:01:01"},
+                                                        {86400, "24:00:00"}, {-5, "0:00:00"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(VideoCooldown::Clock(seconds), text) << seconds;
 }
 
 }  // namespace
