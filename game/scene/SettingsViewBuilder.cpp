@@ -4,6 +4,8 @@
 #include "engine/ui/InputField.h"
 #include "game/presentation/ButtonOpenURL.h"
 #include "game/presentation/ButtonSetting.h"
+#include "game/presentation/FitToRect.h"
+#include "game/presentation/ShrinkToFit.h"
 #include "game/presentation/VersionText.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
@@ -18,7 +20,7 @@ namespace {
 using engine::Color;
 
 constexpr float kDebugHeight = 600;
-constexpr float kMainHeight = 1200;
+constexpr float kMainHeight = 1340;
 
 std::string Tr(const std::string& path) { return LocalizationManager::GetString(path); }
 
@@ -87,11 +89,15 @@ void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game, bool debug
 
     // With the debug area the card grows downwards and the usual rows keep their places.
     const float debugHeight = debugMenu ? kDebugHeight : 0;
-    auto* cardBox = UiKit::Box(root, "Card", {900, kMainHeight + debugHeight});
+    // The card stays inside what the views get (the safe area less the banner).
+    auto* frame = UiKit::Stretched(root, "Frame");
+    frame->AddComponent<FitToRect>()->target = game.views;
+    auto* cardBox = UiKit::Box(frame, "Card", {900, kMainHeight + debugHeight});
     UiKit::Panel(cardBox, Style::Surface, Style::CardRadius);
+    cardBox->AddComponent<ShrinkToFit>()->margin = 30;
     auto* card = UiKit::Box(cardBox, "Main", {900, kMainHeight});
     UiKit::Anchor(card, {0.5f, 1}, {0, 0});
-    auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 470});
+    auto* title = UiKit::Box(card, "Title", {800, 120}, {0, 540});
     UiKit::LabelKey(title, "settings.title", Style::HeadingSize, Style::TextDark);
     auto* close = UiKit::MakeButton(card, "CloseButton", "<sprite=\"times\" index=0>", {110, 110}, {0, 0},
                                     {0.92f, 0.93f, 0.96f, 1}, Style::TextDark);
@@ -106,7 +112,7 @@ void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game, bool debug
     Row rows[] = {{"volume-up", "settings.sound", &settings->_SoundButton},
                   {"mobile", "settings.vibration", &settings->_vibrationButton},
                   {"bell", "settings.notifications", &settings->_notificationButton}};
-    float y = 300;
+    float y = 370;
     for (const Row& r : rows) {
         auto* row = UiKit::Box(card, r.key, {780, 140}, {0, y});
         auto* ic = UiKit::Box(row, "Icon", {90, 90}, {-330, 0});
@@ -119,20 +125,20 @@ void BuildSettingsPanel(engine::GameObject* overlay, GameScene& game, bool debug
     }
     Color link{0.93f, 0.94f, 0.97f, 1};
     settings->_RateButton = UiKit::MakeButton(card, "RateButton", "<sprite=\"star\" index=0>  " + Tr("settings.rate"),
-                                              {740, 120}, {0, -180}, Style::Primary)
+                                              {740, 120}, {0, -110}, Style::Primary)
                                 ->gameObject();
     settings->_ContactButton =
         UiKit::MakeButton(card, "ContactButton", "<sprite=\"envelope\" index=0>  " + Tr("settings.contact"),
-                          {360, 120}, {-190, -320}, link, Style::TextDark)
+                          {740, 120}, {0, -250}, link, Style::TextDark)
             ->gameObject();
     auto* site = UiKit::MakeButton(card, "WebSiteButton", "<sprite=\"globe\" index=0>  " + Tr("settings.website"),
-                                   {360, 120}, {190, -320}, link, Style::TextDark);
+                                   {740, 120}, {0, -390}, link, Style::TextDark);
     site->gameObject()->AddComponent<ButtonOpenURL>();
     settings->_PrivacyButton =
         UiKit::MakeButton(card, "PrivacyButton", "<sprite=\"lock\" index=0>  " + Tr("settings.privacy"), {740, 120},
-                          {0, -460}, link, Style::TextDark)
+                          {0, -530}, link, Style::TextDark)
             ->gameObject();
-    auto* version = UiKit::Box(card, "Version", {740, 50}, {0, -555});
+    auto* version = UiKit::Box(card, "Version", {740, 50}, {0, -620});
     // The label first: the version text finds it when created.
     UiKit::Label(version, "", 26, Style::Muted, false);
     version->AddComponent<VersionText>();

@@ -125,7 +125,7 @@ bool GameHarness::Screenshot(const std::string& path, int width, int height) {
     std::string error;
     if (!renderer.CreateOffscreen(width, height, &error)) return false;
     renderer.SyncCanvas(Scene());
-    RunFrames(2);
+    RunFrames(10);
     renderer.Draw(Scene());
     return renderer.SavePng(path);
 }
