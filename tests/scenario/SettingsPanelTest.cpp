@@ -47,7 +47,9 @@ TEST(SettingsPanelTest, SwitchesFlipTheirValuesAndSoundTwiceRestoresMute) {
 
 TEST(SettingsPanelTest, LinksOpenThroughTheShell) {
     auto setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
-    setup.settings = {{"privacyPage", "https://example.test/zorvic/privacy"}, {"supportEmail", "help@zorvic.test"}};
+    setup.settings = {{"privacyPage", "https://example.test/zorvic/privacy"},
+                      {"supportEmail", "help@zorvic.test"},
+                      {"productWebSite", "https://example.test/zorvic/"}};
     GameHarness game(setup);
     std::vector<std::string> opened;
     engine::Shell::SetOpenHook([&](const std::string& url) { opened.push_back(url); });
@@ -56,10 +58,12 @@ TEST(SettingsPanelTest, LinksOpenThroughTheShell) {
     game.RunFrames(5);
     game.Tap(settings._PrivacyButton);
     game.Tap(settings._ContactButton);
+    game.Tap(settings._View->Find("WebSiteButton"));
     engine::Shell::SetOpenHook({});
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0], "https://example.test/zorvic/privacy");
     EXPECT_EQ(opened[1].rfind("mailto:help@zorvic.test?", 0), 0u);
+    EXPECT_EQ(opened[2], "https://example.test/zorvic/");
     game.Tap(settings._CloseButton);
     EXPECT_NE(game.ViewName(), "Settings");
 }

@@ -10,13 +10,13 @@ namespace {
 
 TEST(LaunchOptionsTest, ReadsEveryFlag) {
     std::string error;
-    auto o = LaunchOptions::Parse({"--headless", "--autoplay", "--frames", "300", "--stop-at-frame", "120", "--fixed-dt", "0.02", "--seed", "42",
+    auto o = LaunchOptions::Parse({"--headless", "--autoplay", "--debug", "--frames", "300", "--stop-at-frame", "120", "--fixed-dt", "0.02", "--seed", "42",
                                    "--lang", "pt-BR", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--config", "c.json",
                                    "--screenshot-dir", "shots", "--screenshot-every", "30", "--screenshot-at", "1,5,9",
                                    "--state-out", "s.json", "--window", "720x1280", "--safe-area", "0,80,1080,1740"},
                                   error);
     ASSERT_TRUE(o) << error;
-    EXPECT_TRUE(o->headless && o->autoplay);
+    EXPECT_TRUE(o->headless && o->autoplay && o->debug);
     EXPECT_EQ(o->frames, 300);
     EXPECT_EQ(o->stopAtFrame, 120);
     EXPECT_DOUBLE_EQ(*o->fixedDt, 0.02);
