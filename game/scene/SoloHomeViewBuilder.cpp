@@ -15,7 +15,7 @@
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
 #include "game/shell/LocalizationManager.h"
-#include "game/store/PieceCounter.h"
+#include "game/store/StoreButton.h"
 
 namespace zorvic {
 namespace {
@@ -157,7 +157,7 @@ GameObject* CoinPill(GameObject* bar) {
     GameObject* pill = UiKit::Box(bar, "Coins", {240, 100});
     UiKit::Anchor(pill, {1, 0.5f}, {-Style::Margin, 0});
     UiKit::Panel(pill, {0, 0, 0, 0.25f}, 50, false);
-    auto* counter = pill->AddComponent<PieceCounter>();
+    auto* counter = pill->AddComponent<StoreButton>();
     counter->_Text = UiKit::Label(UiKit::Stretched(pill, "Value"), "", Style::BodySize, Style::Coin);
     return pill;
 }
