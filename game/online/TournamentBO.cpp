@@ -1,9 +1,15 @@
 #include "game/online/TournamentBO.h"
 
-#include "engine/core/JsonText.h"
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/ColorUtility.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/content/RecordReader.h"
+#include "game/online/PlayerBO.h"
+#include "game/online/UtilsBO.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/PreferenceKeys.h"
 
 namespace zorvic {
 
@@ -17,6 +23,15 @@ std::optional<RankBO> RankBO::FromJson(const nlohmann::ordered_json& json, const
     return rank;
 }
 
+nlohmann::ordered_json RankBO::ToJsonObject() const {
+    nlohmann::ordered_json json;
+    json["u"] = u;
+    json["r"] = r;
+    json["s"] = s;
+    json["a"] = a;
+    return json;
+}
+
 std::string TournamentBO::URL() { return GameSettings::LevelContentHost() + "/zorvic/tournaments.json"; }
 
 std::string TournamentBO::URL_OLDTOURNAMENT() {
@@ -27,6 +42,92 @@ engine::Color TournamentBO::Color() const {
     engine::Color c;
     engine::ColorUtility::TryParseHtmlString(background_color, c);
     return c;
+}
+
+std::string TournamentBO::FreeAttemptKey() const { return PrefKey::FreeAttemptKey(tournament_id); }
+
+bool TournamentBO::HasAttempt() const {
+    auto& store = engine::PreferenceStore::Instance();
+    const std::string key = FreeAttemptKey();
+    return !store.HasKey(key) || store.GetInt(key) > 0;
+}
+
+int TournamentBO::AttemptLeft() const {
+    auto& store = engine::PreferenceStore::Instance();
+    const std::string key = FreeAttemptKey();
+    return store.HasKey(key) ? store.GetInt(key) : free_try_count;
+}
+
+void TournamentBO::UseAttempt() const {
+    engine::PreferenceStore::Instance().SetInt(FreeAttemptKey(), AttemptLeft() - 1);
+}
+
+void TournamentBO::NewScore(int64_t score64) {
+    const int score = static_cast<int>(
+        std::clamp<int64_t>(score64, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const std::string name = PlayerBO::PlayerName();
+    RankBO mine{name, 1, score, PlayerBO::AvatarID()};
+    if (ranking.empty()) {
+        ranking = {mine};
+        return;
+    }
+    std::vector<RankBO> rows = ranking;
+    auto own = std::find_if(rows.begin(), rows.end(), [&](const RankBO& row) { return row.u == name; });
+    if (own != rows.end()) {
+        // A time no better than the one already ranked changes nothing.
+        if (own->s <= score) return;
+        // Take the old row out: the rows it was ahead of move up one, and
+        // the new time is then ranked like a new row.
+        const int oldTime = own->s;
+        rows.erase(own);
+        for (RankBO& row : rows)
+            if (row.s > oldTime) row.r -= 1;
+    }
+    rows.push_back(mine);
+    RankBO& player = rows.back();
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        RankBO& row = rows[i];
+        if (row.s > score) row.r += 1;
+        else if (row.s < score) player.r = std::max(player.r, row.r + 1);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const RankBO& a, const RankBO& b) { return a.r < b.r; });
+    ranking = std::move(rows);
+}
+
+nlohmann::ordered_json TournamentBO::ToJsonObject() const {
+    nlohmann::ordered_json json;
+    json["tournament_id"] = tournament_id;
+    json["start_date"] = start_date;
+    json["end_date"] = end_date;
+    json["closed"] = closed;
+    json["background_color"] = background_color;
+    json["coin_cost"] = coin_cost;
+    json["free_try_count"] = free_try_count;
+    json["answer_count"] = answer_count;
+    json["bonus_tile_count"] = bonus_tile_count;
+    json["fake_tile_count"] = fake_tile_count;
+    json["lives_count"] = lives_count;
+    if (list) {
+        nlohmann::ordered_json l;
+        l["answers"] = list->answers;
+        l["id"] = list->id;
+        l["language"] = list->language;
+        l["title"] = list->title;
+        l["titleShort"] = list->titleShort;
+        json["list"] = std::move(l);
+    } else {
+        json["list"] = nullptr;
+    }
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const RankBO& row : ranking) rows.push_back(row.ToJsonObject());
+    json["ranking"] = std::move(rows);
+    return json;
+}
+
+std::string TournamentBO::ListToJson(const std::vector<TournamentBO>& tournaments) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const TournamentBO& t : tournaments) array.push_back(t.ToJsonObject());
+    return CompactJson(array);
 }
 
 std::optional<TournamentBO> TournamentBO::FromJson(const nlohmann::ordered_json& json, const std::string& path,
@@ -45,24 +146,9 @@ std::optional<TournamentBO> TournamentBO::FromJson(const nlohmann::ordered_json&
 }
 
 std::optional<std::vector<TournamentBO>> TournamentBO::ListFromJson(const std::string& text, std::string& error) {
-    const std::optional<nlohmann::ordered_json> parsed = engine::ParseJson<nlohmann::ordered_json>(text);
-    if (!parsed) {
-        error = "tournament list: not JSON";
-        return std::nullopt;
-    }
-    const nlohmann::ordered_json& document = *parsed;
-    if (!document.is_array()) {
-        error = "tournament list: expected an array";
-        return std::nullopt;
-    }
-    std::vector<TournamentBO> tournaments;
-    tournaments.reserve(document.size());
-    for (size_t i = 0; i < document.size(); ++i) {
-        std::optional<TournamentBO> t = FromJson(document[i], "[" + std::to_string(i) + "]", error);
-        if (!t) return std::nullopt;
-        tournaments.push_back(std::move(*t));
-    }
-    return tournaments;
+    std::optional<std::vector<TournamentBO>> list = UtilsBO<std::vector<TournamentBO>>::Parse(text, error);
+    if (!list && error.empty()) error = "tournament list: empty";
+    return list;
 }
 
 }  // namespace zorvic

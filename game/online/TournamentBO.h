@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct RankBO {
     int s = 9542000;
     int a = 112;
 
+    nlohmann::ordered_json ToJsonObject() const;
     // Members left out keep the defaults above.
     static std::optional<RankBO> FromJson(const nlohmann::ordered_json& json, const std::string& path,
                                           std::string& error);
@@ -47,6 +49,31 @@ struct TournamentBO {
     static std::string URL_OLDTOURNAMENT();
 
     engine::Color Color() const;
+
+    // Free attempts: the counter exists from the first attempt used; until
+    // then the tournament's own count is left.
+    bool HasAttempt() const;
+    int AttemptLeft() const;
+    void UseAttempt() const;
+    std::string FreeAttemptKey() const;
+
+    // What a final rank is worth.
+    int firstPlaceReward() const { return 6 * coin_cost; }
+    int secondPlaceReward() const { return 5 * coin_cost; }
+    int thirdPlaceReward() const { return 4 * coin_cost; }
+    int top10Reward() const { return 3 * coin_cost; }
+    int top25Reward() const { return 2 * coin_cost; }
+    int top50Reward() const { return 1 * coin_cost; }
+
+    // Puts the player's new time (ms) into the ranking as the server would
+    // rank it: slower rows move down one, equal times share the rank. A time
+    // no better than the player's own row changes nothing; a better one
+    // moves that row up.
+    void NewScore(int64_t score);
+
+    // The record as the tournament list has it (the cached copy).
+    nlohmann::ordered_json ToJsonObject() const;
+    static std::string ListToJson(const std::vector<TournamentBO>& tournaments);
 
     // Members left out keep the defaults above.
     static std::optional<TournamentBO> FromJson(const nlohmann::ordered_json& json, const std::string& path,

@@ -4,10 +4,12 @@
 
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Culture.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/LayoutSystem.h"
@@ -95,6 +97,11 @@ GameBoot::GameBoot(Config config) : config_(std::move(config)) {
 }
 
 GameBoot::~GameBoot() {
+    // Requests still in flight end now, and what waits on them finishes
+    // while the scene and the store are there: a score not delivered is
+    // queued, not lost.
+    engine::HttpClient::Instance().CancelAll();
+    for (int i = 0; i < 8 && !engine::MainThread::Empty(); ++i) engine::MainThread::Drain();
     game_.reset();
     scene_.reset();
     input_.reset();

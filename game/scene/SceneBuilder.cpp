@@ -8,6 +8,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/content/LevelManager.h"
 #include "game/gameplay/AutoPlayer.h"
+#include "game/online/PlayerManager.h"
 #include "game/online/TournamentManager.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/ConfettiSpawn.h"
@@ -61,6 +62,7 @@ void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOp
     game.storeManager = services->AddComponent<StoreManager>();
     game.remoteConfig = services->AddComponent<RemoteConfigManager>();
     game.remoteConfig->_RemoteSetting = LoadRemoteDefaults();
+    services->AddComponent<PlayerManager>();
     services->AddComponent<TournamentManager>();
     services->AddComponent<ConfettiSpawn>();
     services->AddComponent<AnimationsManager>();

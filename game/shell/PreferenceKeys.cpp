@@ -16,6 +16,9 @@ std::string PrefKey::FreeAttemptKey(long long tournamentId) {
 }
 
 std::string PrefKey::PurchaseCreditedKey(const std::string& transactionId) { return "PURCHASE_" + transactionId; }
+std::string PrefKey::RewardCreditedKey(long long tournamentId) {
+    return "REWARD_CREDITED_TOURNAMENT_" + std::to_string(tournamentId);
+}
 
 int Prefs::Get(const PrefKey::IntKey& key) {
     const int value = engine::PreferenceStore::Instance().GetInt(key.name, key.whenAbsent);

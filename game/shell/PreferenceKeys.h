@@ -47,6 +47,8 @@ inline constexpr StringKey Uuid{"UUID", ""};
 inline constexpr StringKey Signature{"SIGNATURE", ""};
 inline constexpr IntKey AvatarId{"AVATAR_ID", 0};
 inline constexpr StringKey ScoresNotSend{"SCORES_NOT_SEND", ""};
+// Reward claims sent whose verified answer has not arrived: "{id},{coins};".
+inline constexpr StringKey RewardClaimsPending{"REWARD_CLAIMS_PENDING", ""};
 inline constexpr IntKey TutorialWrongTile{"TUTORIAL_WRONGTILE", 0};
 inline constexpr IntKey TutorialNoMoreLife{"TUTORIAL_NOMORELIFE", 0};
 inline constexpr IntKey TutorialTournamentEntry{"TUTORIAL_TOURNAMENTENTRY", 0};
@@ -62,6 +64,8 @@ std::string FreeAttemptKey(long long tournamentId);
 // Set to 1, with the goods, when a store transaction has been credited: a
 // purchase the store delivers again is never credited twice.
 std::string PurchaseCreditedKey(const std::string& transactionId);
+// 1 once a tournament's reward has been credited on this device.
+std::string RewardCreditedKey(long long tournamentId);
 
 }  // namespace PrefKey
 
