@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -27,10 +29,22 @@ inline nlohmann::json OnlineSettings(const std::string& base) {
             {"claimSignatureSalt", kClaimSalt},   {"scorePlaceholderUuid", "00000000-0000-0000-0000-000000000000"}};
 }
 
+// The shipped settings (the salts the real server reads too), with both
+// hosts at `base`.
+inline nlohmann::json ShippedOnlineSettings(const std::string& base) {
+    std::ifstream file(std::string(ZORVIC_SOURCE_DIR) + "/assets/settings.json");
+    nlohmann::json settings = nlohmann::json::parse(file);
+    settings["levelContentHost"] = base;
+    settings["gameApiHost"] = base;
+    return settings;
+}
+
 // The online services in a bare scene, talking to a server at `base`.
 class OnlineWorld {
 public:
-    explicit OnlineWorld(const std::string& base, const std::string& lang = "en") : env(OnlineSettings(base), lang) {
+    explicit OnlineWorld(const std::string& base, const std::string& lang = "en")
+        : OnlineWorld(OnlineSettings(base), lang) {}
+    OnlineWorld(nlohmann::json settings, const std::string& lang) : env(std::move(settings), lang) {
         engine::Clock::UseTestClock(static_cast<int64_t>(kNow) * 1000);
         engine::GameObject* services = env.scene->CreateObject("services");
         remote = services->AddComponent<RemoteConfigManager>();
