@@ -1,5 +1,6 @@
 #include "game/shell/StringExtension.h"
 
+#include <charconv>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -188,6 +189,12 @@ std::string StringExtension::TranslateIosInterpolation(const std::string& s, con
         pos = *end;
     }
     return result;
+}
+
+bool StringExtension::TryParseInt(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && at == end;
 }
 
 }  // namespace zorvic

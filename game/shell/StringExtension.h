@@ -28,6 +28,10 @@ public:
     static std::string ToUpper(std::string_view text);
     static std::string ToLowerAscii(std::string_view text);
 
+    // The whole text as a decimal 32-bit integer ("-" allowed, nothing else
+    // around it); false when it is not one.
+    static bool TryParseInt(std::string_view text, int& value);
+
     // Replaces each match of `identifiersPattern`, left to right, with "{n}",
     // n counting matches from 0. The pattern is a regular expression of
     // alternatives ("|") of literals (with "\\" escapes) holding at most one
