@@ -20,16 +20,11 @@
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/PreferenceKeys.h"
 #include "game/shell/RemoteConfigManager.h"
+#include "game/shell/StringExtension.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {
 namespace {
-
-std::string ReplaceArgument(std::string format, const std::string& value) {
-    const size_t at = format.find("{0}");
-    if (at != std::string::npos) format.replace(at, 3, value);
-    return format;
-}
 
 int NowSeconds() { return static_cast<int>(engine::Clock::UnixMs() / 1000); }
 
@@ -77,7 +72,8 @@ engine::Routine TournamentManager::UpdateTournaments(std::shared_ptr<UpdateOutco
 }
 
 engine::Routine TournamentManager::UpdateReward(std::shared_ptr<UpdateOutcome> outcome) {
-    auto result = co_await UtilsBO<RewardsBO>::GETAndParseJSON(ReplaceArgument(URLSREWARD(), PlayerBO::Uuid()));
+    const std::string url = StringExtension::Format(URLSREWARD(), {PlayerBO::Uuid()});
+    auto result = co_await UtilsBO<RewardsBO>::GETAndParseJSON(url);
     if (!result.record) co_return;
     ForgetCreditedRewards(*result.record);
     _RewardBO = std::move(result.record);
@@ -85,8 +81,8 @@ engine::Routine TournamentManager::UpdateReward(std::shared_ptr<UpdateOutcome> o
 }
 
 engine::Task<std::optional<std::vector<RankBO>>> TournamentManager::GetTournament(int id) {
-    auto result = co_await UtilsBO<std::vector<RankBO>>::GETAndParseJSON(
-        ReplaceArgument(TournamentBO::URL_OLDTOURNAMENT(), std::to_string(id)));
+    const std::string url = StringExtension::Format(TournamentBO::URL_OLDTOURNAMENT(), {std::to_string(id)});
+    auto result = co_await UtilsBO<std::vector<RankBO>>::GETAndParseJSON(url);
     co_return result.record;
 }
 

@@ -197,4 +197,13 @@ bool StringExtension::TryParseInt(std::string_view text, int& value) {
     return !text.empty() && ec == std::errc() && at == end;
 }
 
+std::string StringExtension::Format(std::string pattern, const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string key = "{" + std::to_string(i) + "}";
+        for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, at + args[i].size()))
+            pattern.replace(at, key.size(), args[i]);
+    }
+    return pattern;
+}
+
 }  // namespace zorvic

@@ -32,6 +32,9 @@ public:
     // around it); false when it is not one.
     static bool TryParseInt(std::string_view text, int& value);
 
+    // "{0}:{1}" style patterns: every "{i}" becomes args[i].
+    static std::string Format(std::string pattern, const std::vector<std::string>& args);
+
     // Replaces each match of `identifiersPattern`, left to right, with "{n}",
     // n counting matches from 0. The pattern is a regular expression of
     // alternatives ("|") of literals (with "\\" escapes) holding at most one
