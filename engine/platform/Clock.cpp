@@ -12,6 +12,7 @@ namespace {
 // The test clock keeps UTC ticks so that Advance keeps sub-millisecond steps.
 std::atomic<bool> gTestClock{false};
 std::atomic<int64_t> gTestTicks{0};
+std::atomic<int64_t> gOffsetTicks{0};
 
 // Days from 0001-01-01 to the given civil date (Gregorian rules extended back).
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
@@ -36,7 +37,11 @@ int64_t SystemUtcTicks() {
 
 }  // namespace
 
-int64_t Clock::UtcTicks() { return gTestClock.load() ? gTestTicks.load() : SystemUtcTicks(); }
+int64_t Clock::UtcTicks() {
+    return (gTestClock.load() ? gTestTicks.load() : SystemUtcTicks()) + gOffsetTicks.load();
+}
+
+void Clock::SetOffsetSeconds(int64_t seconds) { gOffsetTicks.store(seconds * kTicksPerSecond); }
 
 int64_t Clock::UnixMs() { return UnixMsFromTicks(UtcTicks()); }
 

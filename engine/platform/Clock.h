@@ -41,6 +41,9 @@ public:
     static void Advance(double seconds);
     static void UseSystemClock();
     static bool IsTestClock();
+    // Shifts every reading (UTC and local) by this many seconds, to see
+    // timed events without waiting; 0 restores the true time.
+    static void SetOffsetSeconds(int64_t seconds);
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/platform/Shell.h"
 
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -42,10 +45,25 @@ void ReapLater(pid_t pid, std::string url) {
     std::thread([pid, url = std::move(url)] {
         int status = 0;
         if (waitpid(pid, &status, 0) != pid) return;
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        if (url.empty() || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
         Log::Warning("Shell: nothing could open " + url);
         ReportFailure(url);
     }).detach();
+}
+
+// Starts argv[0] from PATH with these arguments, no shell involved.
+bool Spawn(const std::vector<std::string>& args, pid_t& pid) {
+    if (args.empty()) return false;
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (error != 0) {
+        Log::Warning("Shell: cannot start " + args[0] + ": " + std::strerror(error));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -86,18 +104,34 @@ bool Shell::OpenUrl(const std::string& url) {
         Hook()(url);
         return true;
     }
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        Log::Warning(std::string("Shell: cannot start xdg-open: ") + std::strerror(error));
+    if (!Spawn({"xdg-open", url}, pid)) {
         ReportFailure(url);
         return false;
     }
     ReapLater(pid, url);
     return true;
+}
+
+bool Shell::Run(const std::vector<std::string>& args) {
+    pid_t pid = 0;
+    if (!Spawn(args, pid)) return false;
+    ReapLater(pid, "");
+    return true;
+}
+
+bool Shell::HasProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path || name.empty() || name.find('/') != std::string::npos) return false;
+    std::string dirs = path;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 void Shell::SetOpenHook(OpenHook hook) { Hook() = std::move(hook); }

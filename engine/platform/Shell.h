@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,13 @@ public:
     static bool IsOpenable(std::string_view url);
     // Percent-encodes every byte but letters, digits, "-._~" and those in keep.
     static std::string PercentEncode(std::string_view text, std::string_view keep = {});
+
+    // Starts argv[0] (looked up on PATH) with these arguments, no shell
+    // involved, and returns at once; the child is reaped when it ends.
+    // False when it could not be started.
+    static bool Run(const std::vector<std::string>& argv);
+    // True when an executable of this name is on PATH.
+    static bool HasProgram(const std::string& name);
 
     // Asks the app loop to stop after the current frame.
     static void Quit();

@@ -13,10 +13,15 @@
 #include "game/gameplay/PopupGameOver.h"
 #include "game/gameplay/Tuile.h"
 #include "game/gameplay/TuileManager.h"
+#include "game/home/HomeManager.h"
+#include "game/home/HomeSoloManager.h"
 #include "game/home/WinSoloView.h"
 #include "game/presentation/PopupManager.h"
 #include "game/rewards/BonusVideo.h"
 #include "game/rewards/CoundDownUI.h"
+#include "game/rewards/DailyReward.h"
+#include "game/rewards/GiftToOpen.h"
+#include "game/rewards/RewardsPickUp.h"
 #include "game/services/AdsManagerAbstract.h"
 #include "game/shell/GameController.h"
 #include "game/store/StoreManager.h"
@@ -62,6 +67,12 @@ void AutoPlayer::FollowFirstLaunchCredit() {
 
 void AutoPlayer::Update() {
     FindViews();
+    // The bot's day starts on the home screen, even where a new player
+    // would land straight in the first level.
+    if (!_started && _game && _game->IsShown()) {
+        _game->UnActivate();
+        if (GameController* controller = GameController::Instance()) controller->OpenHome();
+    }
     FollowFirstLaunchCredit();
     if (_rewardWait > 0) --_rewardWait;
     if (_cooldown > 0) {
@@ -70,6 +81,7 @@ void AutoPlayer::Update() {
     }
     if (engine::Input* input = engine::Input::Current(); input && input->PendingSteps() > 0) return;
     if (HandleAd()) return;
+    if (Navigate()) return;
     if (_game && _game->IsShown()) PlayLevel(*_game);
     if (_win && _win->IsShown()) {
         LeaveWinView(*_win);
@@ -98,6 +110,72 @@ bool AutoPlayer::RewardVideoReady() {
     const GameController* controller = GameController::Instance();
     AdsManagerAbstract* ads = controller ? controller->AdsManager() : nullptr;
     return ads && ads->RewardVideoReady();
+}
+
+// [SECTION] Home screens
+
+bool AutoPlayer::Navigate() {
+    if (HandleGiftPopup()) return true;
+    GameController* controller = GameController::Instance();
+    if (!controller) return false;
+    HomeManager* home = scene()->FindObjectOfType<HomeManager>(true);
+    HomeSoloManager* solo = controller->_HomeSoloManager;
+    const bool onHome = home && home->IsShown() && !(solo && solo->IsShown());
+    const bool onSolo = solo && solo->IsShown();
+    if (!onHome && !onSolo) {
+        _homeFrames = 0;
+        return false;
+    }
+    // Like a player, look at the screen a moment (and let its offer play) first.
+    if (++_homeFrames < FramesOnHome || (home && home->OfferInProgress())) return true;
+    _homeFrames = 0;
+    if (onSolo) {
+        engine::GameObject* play = solo->_PlayButton;
+        if (IsUsable(play)) Tap(play, false);
+        else if (IsUsable(solo->_BackButton)) Tap(solo->_BackButton, false);
+        return true;
+    }
+    const HomeManager::GiftState gift = home->CurrentGiftState();
+    const bool offered = gift == HomeManager::GiftState::DailyOnOffer ||
+                         (gift == HomeManager::GiftState::ShortOnOffer && RewardVideoReady());
+    if (offered && IsUsable(home->_gifOnFront)) {
+        Tap(home->_gifOnFront, false);
+        return true;
+    }
+    if (IsUsable(home->_soloMode)) Tap(home->_soloMode, false);
+    return true;
+}
+
+// Daily: the first box, then "no thanks". Short: one video for its box,
+// then "no thanks" (the popup closes itself after a second video).
+bool AutoPlayer::HandleGiftPopup() {
+    const PopupManager* popups = PopupManager::Instance();
+    engine::GameObject* popup = popups ? popups->DailyReward() : nullptr;
+    if (!popup || !popup->activeInHierarchy()) return false;
+    DailyReward* reward = popup->GetComponent<DailyReward>();
+    if (!reward) return false;
+    if (reward->IsDailyReward()) {
+        for (GiftToOpen* gift : reward->_gifts) {
+            if (gift && gift->Button() && IsUsable(gift->gameObject())) {
+                Tap(gift->gameObject(), false);
+                return true;
+            }
+        }
+    } else if (!reward->FirstSelectionDone()) {
+        if (reward->_bonusVideoButton && IsUsable(reward->_bonusVideoButton->gameObject())) {
+            _rewardWait = FramesToWaitForReward;
+            Tap(reward->_bonusVideoButton->gameObject(), false);
+        }
+        return true;
+    } else if (reward->_rewards.size() > 1 && reward->_rewards[1] && !reward->_rewards[1]->IsValidate) {
+        // The video was asked for: wait for it to pay, or give up and close.
+        if (_rewardWait <= 0 && reward->_closeButton) Tap(reward->_closeButton->gameObject(), false);
+        return true;
+    }
+    const engine::CanvasGroup* buttons = reward->_buttonsView;
+    if (buttons && buttons->alpha >= 1 && reward->_noButton && IsUsable(reward->_noButton->gameObject()))
+        Tap(reward->_noButton->gameObject(), false);
+    return true;
 }
 
 // [SECTION] Level play

@@ -16,7 +16,11 @@ class WinSoloView;
 // so the wrong-tile path runs too; after a game over it continues, for a
 // video while one is offered, else for coins, else it gives up; on the solo
 // win view it watches the bonus video when offered, takes the bonus, and
-// presses "next". It sits through rewarded videos and closes interstitials.
+// presses "next". On the home screen it takes the gift on offer (a box of
+// the daily gift, then "no thanks"; the short gift for a video when one is
+// ready) and goes to the solo home, where it presses Play, or Back when
+// there is nothing left to play. It sits through rewarded videos and
+// closes interstitials.
 // Taps go through the input layer when there is one, so the real tap
 // handling runs.
 class AutoPlayer : public engine::Component {
@@ -29,6 +33,9 @@ public:
     int FramesToWaitForReward = 60 * 15;
     // How long the win view may take to open its bonus offer.
     int FramesToWaitForBonus = 60 * 6;
+
+    // Frames a home screen is left on screen before the bot acts on it.
+    int FramesOnHome = 45;
 
     // Coins won since the bot started, net of what it spent; the coins a
     // first launch credits are not the bot's.
@@ -44,6 +51,9 @@ private:
     void PlayLevel(GamePlayController& game);
     void HandleGameOver(GamePlayController& game, PopupGameOver& popup);
     void LeaveWinView(WinSoloView& win);
+    // The home screens and the gift popup; false when none of them shows.
+    bool Navigate();
+    bool HandleGiftPopup();
     bool TakeBonus();
     static bool BonusOffered(const WinSoloView& win);
     // A grid tile the game would reject now; none when every tile fits.
@@ -59,6 +69,7 @@ private:
     int _rightTaps = 0;
     int _cooldown = 0;
     int _winFrames = 0;
+    int _homeFrames = 0;
     // A rewarded video was asked for: frames left to wait for its reward.
     int _rewardWait = 0;
     bool _bonusAsked = false;

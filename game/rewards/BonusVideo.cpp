@@ -8,7 +8,7 @@
 #include "game/presentation/PopupUtils.h"
 #include "game/presentation/SoundManagers.h"
 #include "game/presentation/Vibrate.h"
-#include "game/rewards/BonusEnum.h"
+#include "game/rewards/BonusCredit.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {
@@ -30,15 +30,6 @@ void ShowIf(GameObject* go, bool visible) {
 
 void SetCount(engine::Text* text, int count) {
     if (text) text->SetText(std::to_string(count));
-}
-
-void Credit(StoreManager& store, BonusEnum bonus, int count) {
-    switch (bonus) {
-        case BonusEnum::Indice: store.AddOrUseIndice(count); break;
-        case BonusEnum::Trash: store.AddOrUseTrash(count); break;
-        case BonusEnum::Life: store.AddOrUseLife(count); break;
-        case BonusEnum::Piece: store.AddOrUsePieces(count); break;
-    }
 }
 
 PopupUtils* Counters() {
@@ -168,7 +159,7 @@ engine::Routine BonusVideo::ReceiveRoutine() {
         ShowIf(joker.counter, true);
         co_await AnimationJokerRoutine(joker.block, joker.counter);
         // Credited once the flight has landed.
-        Credit(*store, joker.bonus, joker.count);
+        CreditBonus(*store, joker.bonus, joker.count);
     }
     co_await engine::WaitSeconds(kCloseDelay);
     if (popups) popups->Close();

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PreferenceStore.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/LayoutSystem.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/home/HomeManager.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/home/WinSoloView.h"
 #include "game/online/CreateAccountView.h"
@@ -23,6 +25,7 @@
 #include "game/online/WinTournamentView.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/SceneBuilder.h"
+#include "game/scene/ViewOpener.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/PreferenceKeys.h"
@@ -85,6 +88,8 @@ GameBoot::GameBoot(Config config) : config_(std::move(config)) {
     if (config_.fakeSdks) sdk::Services::UseFakes();
     else sdk::Services::UseDesktop(DesktopConfigFromSettings());
 
+    engine::Clock::SetOffsetSeconds(o.clockOffset);
+
     engine::Time::Reset();
     scene_ = std::make_unique<engine::Scene>();
     input_ = std::make_unique<engine::Input>();
@@ -94,6 +99,11 @@ GameBoot::GameBoot(Config config) : config_(std::move(config)) {
     input_->onBack = [] {
         if (GameController* controller = GameController::Instance()) controller->Back();
     };
+    if (o.open) {
+        auto* opener = game_->services->AddComponent<ViewOpener>();
+        opener->_view = *o.open;
+        opener->_game = game_.get();
+    }
 }
 
 GameBoot::~GameBoot() {
@@ -106,6 +116,7 @@ GameBoot::~GameBoot() {
     scene_.reset();
     input_.reset();
     sdk::Services::Reset();
+    engine::Clock::SetOffsetSeconds(0);
     engine::PreferenceStore::Close();
     engine::Log::CloseFile();
 }
@@ -150,6 +161,7 @@ nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
     if (game_->autoPlayer) s["coins_earned"] = game_->autoPlayer->CoinsEarned();
     s["first_launch_pending"] = Prefs::GetBool(PrefKey::FirstTimeOpen);
     s["language"] = LocalizationManager::GetSystemIsoLanguage();
+    if (game_->home) s["gift_state"] = HomeManager::GiftStateName(game_->home->CurrentGiftState());
     if (game_->levelManager && game_->levelManager->CurrentList) s["list_title"] = game_->levelManager->CurrentList->title;
     return s;
 }

@@ -1,16 +1,24 @@
 #include "game/scene/HomeViewBuilder.h"
 
+#include "engine/platform/Shell.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/home/CountDown.h"
 #include "game/home/HomeManager.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/online/CreateAccountView.h"
 #include "game/online/HomeTournamentManager.h"
 #include "game/online/TournamentPreviewManager.h"
 #include "game/online/WinTournamentView.h"
+#include "game/presentation/ButtonSetting.h"
+#include "game/presentation/Vibrate.h"
+#include "game/services/NotificationToast.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/scene/GiftBoxLook.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/store/StoreButton.h"
 
@@ -41,6 +49,44 @@ engine::GameObject* CoinCounter(engine::GameObject* parent, Vec2 anchor, Vec2 of
 
 }  // namespace
 
+namespace {
+
+// The gift box of the home screen with its two extra gifts, its countdown
+// pill and its shake.
+void BuildGiftArea(engine::GameObject* body, HomeManager& home) {
+    const std::vector<Gift> looks = GiftBoxLook::Looks();
+    auto* area = UiKit::Box(body, "GiftArea", {900, 420}, {0, 120});
+    // Drawn first, so they sit behind the front box.
+    const float sides[] = {-1, 1};
+    for (int i = 0; i < 2; ++i) {
+        auto* holder = UiKit::Box(area, i == 0 ? "GiftBackLeft" : "GiftBackRight", {170, 170}, {sides[i] * 215, 40});
+        holder->Transform().SetLocalEulerAngles({0, 0, -sides[i] * 12});
+        GiftBoxLook::Build(holder, "Box", {170, 170}, {0, 0}, looks[static_cast<size_t>(i + 1)]);
+        holder->SetActive(false);
+        home._giftOnBack.push_back(holder);
+    }
+    auto* front = UiKit::Box(area, "GiftFront", {270, 270}, {0, 60});
+    GiftBoxLook box = GiftBoxLook::Build(front, "Box", {270, 270}, {0, 0}, looks[0]);
+    auto* button = front->AddComponent<engine::Button>();
+    button->targetGraphic = box.root->GetComponent<engine::Image>();
+    auto* shake = front->AddComponent<Vibrate>();
+    shake->SetEnabled(false);
+    home._gifOnFront = front;
+
+    auto* pill = UiKit::Box(area, "CountDown", {420, 96}, {0, -150});
+    UiKit::Panel(pill, {0, 0, 0, 0.3f}, 48, false);
+    auto* caption = UiKit::Box(pill, "Caption", {420, 50}, {0, 80});
+    UiKit::LabelKey(caption, "home.next-gift", Style::SmallSize, Style::Muted);
+    auto* icon = UiKit::Box(pill, "Icon", {70, 70}, {-150, 0});
+    UiKit::Icon(icon, "clock-o", 50, Style::Coin);
+    auto* time = UiKit::Box(pill, "Time", {300, 90}, {30, 0});
+    UiKit::Label(time, "00:00:00", Style::BodySize, Style::TextLight);
+    home._countDown = pill->AddComponent<CountDown>();
+    pill->SetActive(false);
+}
+
+}  // namespace
+
 void BuildHomeView(engine::GameObject* views, GameScene& game) {
     auto* home = Holder<HomeManager>(views, "HomeHolder");
     ViewFrame f = ViewFrame::Make(home->gameObject(), "Home", "", Style::Background, false);
@@ -48,19 +94,27 @@ void BuildHomeView(engine::GameObject* views, GameScene& game) {
     game.home = home;
     game.homeView = f.root;
 
-    auto* logo = UiKit::Box(f.body, "Logo", {1000, 260}, {0, 480});
-    auto* logoText = UiKit::Label(logo, "ZORVIC", 190, Style::Primary);
+    auto* logo = UiKit::Box(f.body, "Logo", {1000, 240}, {0, 600});
+    auto* logoText = UiKit::Label(logo, "ZORVIC", 180, Style::Primary);
     logoText->outlineWidth = 6;
     logoText->outlineColor = {0.55f, 0.28f, 0, 1};
-    auto* tagline = UiKit::Box(f.body, "Tagline", {1000, 80}, {0, 320});
+    auto* tagline = UiKit::Box(f.body, "Tagline", {1000, 80}, {0, 450});
     UiKit::Label(tagline, "<sprite=\"puzzle-piece\" index=0>  WORD LISTS  <sprite=\"puzzle-piece\" index=0>",
                  Style::SmallSize, Style::Muted);
 
-    home->_SoloButton =
-        UiKit::MakeButton(f.body, "SoloButton", Tr("home.solo"), {720, 190}, {0, 20}, Style::Primary)->gameObject();
-    home->_TournamentButton = UiKit::MakeButton(f.body, "TournamentButton", Tr("home.tournaments"), {720, 190},
-                                                {0, -220}, Style::Secondary)
-                                  ->gameObject();
+    BuildGiftArea(f.body, *home);
+
+    home->_soloMode = UiKit::MakeButton(f.body, "SoloButton", "<sprite=\"user\" index=0>  " + Tr("home.solo"),
+                                        {720, 170}, {0, -230}, Style::Primary)
+                          ->gameObject();
+    home->_tournamentMode =
+        UiKit::MakeButton(f.body, "TournamentButton", "<sprite=\"trophy\" index=0>  " + Tr("home.tournaments"),
+                          {720, 170}, {0, -430}, Style::Secondary)
+            ->gameObject();
+    home->_boardGame =
+        UiKit::MakeButton(f.body, "BoardGameButton", "<sprite=\"th\" index=0>  " + Tr("home.board-game"),
+                          {620, 130}, {0, -610}, {1, 1, 1, 0.16f})
+            ->gameObject();
     home->_SettingsButton =
         UiKit::MakeButton(f.root, "SettingsButton", "<sprite=\"cog\" index=0>", {130, 130}, {0, 0}, {1, 1, 1, 0.18f})
             ->gameObject();
@@ -99,6 +153,56 @@ T* MessageView(engine::GameObject* views, const std::string& name, const std::st
 
 }  // namespace
 
+// The promotion page of the board-game edition, with the way to its web site.
+static void BuildBoardGameView(engine::GameObject* views, GameScene& game) {
+    ViewFrame f = ViewFrame::Make(views, "BoardGame", Tr("home.board-game"), Style::Background, true);
+    engine::GameObject* root = f.root;
+    engine::Button::OnTap(f.backButton, [root] { root->SetActive(false); });
+
+    // The box of the edition: a lid with the name and a few tiles on it.
+    auto* box = UiKit::Box(f.body, "Box", {620, 460}, {0, 470});
+    box->Transform().SetLocalEulerAngles({0, 0, -4});
+    UiKit::Panel(box, Style::Primary, Style::CardRadius);
+    auto* name = UiKit::Box(box, "Name", {580, 150}, {0, 90});
+    auto* nameText = UiKit::Label(name, "ZORVIC", 130, Style::TextLight);
+    nameText->outlineWidth = 5;
+    nameText->outlineColor = {0.55f, 0.28f, 0, 1};
+    const char* tiles[] = {"MO", "TS", "LIS", "TE"};
+    const engine::Color tileColors[] = {Style::Secondary, Style::Success, Style::Danger, {0.61f, 0.36f, 0.90f, 1}};
+    for (int i = 0; i < 4; ++i) {
+        auto* tile = UiKit::Box(box, std::string("Tile") + tiles[i], {120, 100}, {-195 + i * 130.0f, -90});
+        tile->Transform().SetLocalEulerAngles({0, 0, (i % 2 ? 6.0f : -5.0f)});
+        UiKit::Panel(tile, tileColors[i], 22);
+        UiKit::Label(UiKit::Stretched(tile, "Text"), tiles[i], 48, Style::TextLight);
+    }
+
+    auto* headline = UiKit::Box(f.body, "Headline", {940, 110}, {0, 160});
+    UiKit::LabelKey(headline, "board-game.headline", Style::HeadingSize, Style::Coin);
+    auto* text = UiKit::Box(f.body, "Description", {880, 260}, {0, -20});
+    UiKit::LabelKey(text, "board-game.description", Style::BodySize, Style::TextLight, false)->wrap = true;
+
+    struct Feature {
+        const char* icon;
+        const char* key;
+    };
+    const Feature features[] = {{"users", "board-game.players"}, {"child", "board-game.age"},
+                                {"hourglass-half", "board-game.duration"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* chip = UiKit::Box(f.body, features[i].key, {300, 200}, {(i - 1) * 320.0f, -280});
+        UiKit::Panel(chip, {1, 1, 1, 0.1f}, 36, false);
+        UiKit::Icon(UiKit::Box(chip, "Icon", {100, 90}, {0, 40}), features[i].icon, 64, Style::Primary);
+        auto* label = UiKit::LabelKey(UiKit::Box(chip, "Label", {280, 70}, {0, -45}), features[i].key,
+                                      Style::SmallSize, Style::TextLight);
+        label->autoSize = true;
+    }
+    engine::Button* visit = UiKit::MakeButton(f.body, "VisitButton",
+                                              "<sprite=\"external-link\" index=0>  " + Tr("board-game.visit"),
+                                              {760, 160}, {0, -500}, Style::Success);
+    visit->onClick += [] { engine::Shell::OpenUrl(GameSettings::ProductSite()); };
+    game.boardGameView = root;
+    root->SetActive(false);
+}
+
 void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
     game.tournamentHome = MessageView<HomeTournamentManager>(views, "TournamentHome", Tr("tournaments.title"),
                                                              "trophy", Tr("tournaments.no-tournaments"));
@@ -108,10 +212,22 @@ void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
                                                   Tr("account.name-label"));
     game.winTournament = MessageView<WinTournamentView>(views, "WinTournament", Tr("tournament.result.title"),
                                                         "flag-checkered", Tr("tournaments.ended"));
-    ViewFrame board = ViewFrame::Make(views, "BoardGame", Tr("home.board-game"), Style::Background, false);
-    Message(board, "th", Tr("common.loading"));
-    game.boardGameView = board.root;
-    board.root->SetActive(false);
+    BuildBoardGameView(views, game);
+}
+
+void BuildNotificationToast(engine::GameObject* canvas) {
+    auto* holder = UiKit::Stretched(canvas, "NotificationToast");
+    auto* pill = UiKit::Box(holder, "Pill", {940, 200});
+    UiKit::Anchor(pill, {0.5f, 1}, {0, -170});
+    UiKit::Panel(pill, Style::Surface, 44);
+    auto* toast = holder->AddComponent<NotificationToast>();
+    toast->_group = holder->AddComponent<engine::CanvasGroup>();
+    UiKit::Icon(UiKit::Box(pill, "Icon", {120, 120}, {-380, 0}), "bell", 72, Style::Primary);
+    auto* title = UiKit::Box(pill, "Title", {740, 70}, {60, 40});
+    toast->_title = UiKit::Label(title, "", Style::BodySize, Style::TextDark, true, engine::TextAlign::Left);
+    auto* text = UiKit::Box(pill, "Text", {740, 70}, {60, -40});
+    toast->_text = UiKit::Label(text, "", Style::SmallSize, Style::Muted, false, engine::TextAlign::Left);
+    toast->_text->autoSize = true;
 }
 
 }  // namespace zorvic

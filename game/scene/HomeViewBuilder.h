@@ -10,5 +10,7 @@ void BuildSoloHomeView(engine::GameObject* views, GameScene& game);
 // Tournament home, entry, account creation and result views, and the
 // board-game view: frames with their way back.
 void BuildOnlineViews(engine::GameObject* views, GameScene& game);
+// The toast of notifications the desktop could not show, over everything.
+void BuildNotificationToast(engine::GameObject* canvas);
 
 }  // namespace zorvic

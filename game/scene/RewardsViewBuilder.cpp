@@ -14,6 +14,7 @@
 #include "game/rewards/CoundDownUI.h"
 #include "game/rewards/StockCounter.h"
 #include "game/scene/GameplayViewBuilder.h"
+#include "game/scene/GiftBoxLook.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/shell/LocalizationManager.h"
@@ -51,12 +52,7 @@ constexpr float IconBeatScale = 0.25f;
 
 std::string Tr(const std::string& path) { return LocalizationManager::GetString(path); }
 
-std::vector<Gift> GiftLooks() {
-    return {{{0.91f, 0.27f, 0.33f}, {0.76f, 0.16f, 0.24f}},
-            {{0.23f, 0.53f, 0.96f}, {0.14f, 0.38f, 0.82f}},
-            {{0.18f, 0.74f, 0.45f}, {0.10f, 0.58f, 0.34f}},
-            {{0.61f, 0.36f, 0.90f}, {0.46f, 0.24f, 0.76f}}};
-}
+std::vector<Gift> GiftLooks() { return GiftBoxLook::Looks(); }
 
 // A card over the dimmed layer, hidden until its popup opens.
 GameObject* PopupCard(GameObject* layer, const std::string& name, Vec2 size) {

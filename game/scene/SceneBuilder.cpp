@@ -18,6 +18,7 @@
 #include "game/presentation/SoundManagers.h"
 #include "game/presentation/Toast.h"
 #include "game/scene/GameplayViewBuilder.h"
+#include "game/scene/DailyRewardViewBuilder.h"
 #include "game/scene/HomeViewBuilder.h"
 #include "game/scene/RewardsViewBuilder.h"
 #include "game/scene/SettingsViewBuilder.h"
@@ -27,6 +28,7 @@
 #include "game/scene/WinSoloViewBuilder.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/BannerArea.h"
+#include "game/services/SocialManager.h"
 #include "game/services/AdsManagerMediation.h"
 #include "game/shell/GameController.h"
 #include "game/shell/GameSettings.h"
@@ -76,8 +78,14 @@ void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOp
     auto* ads = services->AddComponent<AdsManagerMediation>();
     ads->APP_KEY = GameSettings::String("adAppKey");
     ads->AD_PLATFORM = GameSettings::String("adMediationPlatform");
-    services->AddComponent<AttributionManager>();
     services->AddComponent<PlayerNotices>();
+    auto* attribution = services->AddComponent<AttributionManager>();
+    attribution->_Setting = AttributionSetting::FromJson(GameSettings::Values().value("attributionTokens", nlohmann::json::object()));
+    attribution->_AppToken = GameSettings::String("attributionAppToken");
+    attribution->_Environment = GameSettings::String("attributionEnvironment") == "production"
+                                    ? sdk::AttributionEnvironment::Production
+                                    : sdk::AttributionEnvironment::Sandbox;
+    services->AddComponent<SocialManager>();
     if (options.autoplay) game.autoPlayer = services->AddComponent<AutoPlayer>();
 }
 
@@ -142,9 +150,12 @@ std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const Launc
     UiKit::Anchor(burst, {0.5f, 0.62f}, {0, 0});
     game->services->GetComponent<ConfettiSpawn>()->Author(burst);
     game->popups = PopupManager::Build(game->overlay);
+    // Before the other reward popups, so the counters overlay draws over it.
+    BuildDailyRewardPopup(*game->popups);
     RewardsViewBuilder::Build(*game->popups, GameplayViewBuilder::ReadGameSettings());
     BuildToast(game->overlay);
 
+    BuildNotificationToast(canvas);
     auto* coins = UiKit::Stretched(canvas, "CoinFlight");
     game->storeManager->_CoinTemplate = CoinTemplate;
     game->storeManager->_CoinAnimationContainer = coins;

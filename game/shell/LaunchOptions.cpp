@@ -1,5 +1,6 @@
 #include "game/shell/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,19 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     return parts;
 }
 
+std::string OpenList() {
+    std::string list;
+    for (const std::string& name : LaunchOptions::OpenableViews()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 }  // namespace
+
+// Kept in step with the screens GameBoot can open.
+const std::vector<std::string>& LaunchOptions::OpenableViews() {
+    static const std::vector<std::string> names = {"home", "solo", "shop", "settings", "tournaments", "board-game"};
+    return names;
+}
 
 std::string LaunchOptions::Usage() {
     return "usage: zorvic [options]\n"
@@ -57,6 +70,8 @@ std::string LaunchOptions::Usage() {
            "  --window WxH             window size in pixels (default 540x960;\n"
            "                           headless frames default to 1080x1920)\n"
            "  --safe-area X,Y,W,H      safe area in screen pixels (origin bottom-left), to test notches\n"
+           "  --clock-offset SECONDS   move the game's clock (e.g. 7200 for the next short gift)\n"
+           "  --open VIEW              open a screen after start-up: " + OpenList() + "\n"
            "  --showcase               the engine showcase scene instead of the game\n"
            "  --verbose                log information lines too, not only warnings\n"
            "  --debug                  show the debug area of the settings panel\n"
@@ -74,6 +89,18 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
         {"--screenshot-dir", [&](const std::string& v) { o.screenshotDir = v; return !v.empty(); }},
         {"--state-out", [&](const std::string& v) { o.stateOut = v; return !v.empty(); }},
         {"--seed", [&](const std::string& v) { unsigned long long s = 0; o.seed = s; return ParseNumber(v, *o.seed); }},
+        {"--clock-offset",
+         [&](const std::string& v) {
+             // Within a century either way: beyond, tick counts would overflow.
+             return ParseNumber(v, o.clockOffset) && o.clockOffset > -3'155'760'000LL &&
+                    o.clockOffset < 3'155'760'000LL;
+         }},
+        {"--open",
+         [&](const std::string& v) {
+             const auto& names = OpenableViews();
+             o.open = v;
+             return std::find(names.begin(), names.end(), v) != names.end();
+         }},
         {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
         {"--stop-at-frame", [&](const std::string& v) { return ParseNumber(v, o.stopAtFrame) && o.stopAtFrame > 0; }},
         {"--screenshot-every",

@@ -33,6 +33,10 @@ struct LaunchOptions {
     bool showcase = false;
     // The developers' debug area in the settings panel.
     bool debug = false;
+    // Seconds added to the game's clock, to see timed gifts without waiting.
+    long long clockOffset = 0;
+    // A screen to open once start-up is done (see OpenableViews).
+    std::optional<std::string> open;
 
     // Parses argv; on a bad flag or value returns none and sets error.
     static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args, std::string& error);
@@ -41,6 +45,8 @@ struct LaunchOptions {
     // be read, an --assets folder without a level catalogue): the message to
     // stop with; none when the run can start.
     std::optional<std::string> CheckFiles() const;
+    // The names --open takes.
+    static const std::vector<std::string>& OpenableViews();
 };
 
 }  // namespace zorvic

@@ -1,12 +1,15 @@
 #include "sdk/notifications/DesktopNotificationService.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Shell.h"
 #include "engine/platform/Storage.h"
 
 namespace sdk {
@@ -38,7 +41,14 @@ ScheduledNotification NotificationFrom(const nlohmann::json& j) {
 
 DesktopNotificationService::DesktopNotificationService() {
     Load();
-    DropDelivered();
+    // Due while the game was closed: nobody showed them, the game will.
+    std::vector<ScheduledNotification> due;
+    if (TakeDue(due)) {
+        for (const ScheduledNotification& n : due)
+            engine::Log::Info("Notifications: \"" + n.title + "\" came due while the game was closed");
+        undelivered_.insert(undelivered_.end(), due.begin(), due.end());
+        Save();
+    }
 }
 
 void DesktopNotificationService::Load() {
@@ -54,18 +64,49 @@ void DesktopNotificationService::Load() {
         channels_.clear();
         pending_.clear();
     }
-    for (const ScheduledNotification& n : pending_) nextId_ = std::max(nextId_, n.id + 1);
+    for (const ScheduledNotification& n : pending_)
+        if (n.id >= nextId_) nextId_ = n.id == std::numeric_limits<int>::max() ? 1 : n.id + 1;
 }
 
-void DesktopNotificationService::DropDelivered() {
+bool DesktopNotificationService::TakeDue(std::vector<ScheduledNotification>& due) {
     const int64_t now = engine::Clock::UnixMs();
     const size_t before = pending_.size();
-    std::erase_if(pending_, [now](const ScheduledNotification& n) {
+    std::erase_if(pending_, [now, &due](const ScheduledNotification& n) {
         if (n.fireTimeUnixMs > now) return false;
-        engine::Log::Info("Notifications: \"" + n.title + "\" came due while the game was closed");
+        due.push_back(n);
         return true;
     });
-    if (pending_.size() != before) Save();
+    return pending_.size() != before;
+}
+
+// Ids wrap from the int maximum back to 1, skipping those still pending.
+int DesktopNotificationService::NextId() {
+    for (;;) {
+        const int id = nextId_;
+        nextId_ = id == std::numeric_limits<int>::max() ? 1 : id + 1;
+        const bool used = std::any_of(pending_.begin(), pending_.end(), [id](const auto& n) { return n.id == id; });
+        if (!used) return id;
+    }
+}
+
+void DesktopNotificationService::Poll() {
+    if (pending_.empty()) return;
+    std::vector<ScheduledNotification> due;
+    if (!TakeDue(due)) return;
+    Save();
+    const bool desktop = engine::Shell::HasProgram(notifier);
+    for (const ScheduledNotification& n : due) {
+        // An argument vector, never a shell: the texts cannot run anything.
+        if (desktop && engine::Shell::Run({notifier, "--app-name=Zorvic", "--", n.title, n.text})) {
+            engine::Log::Info("Notifications: \"" + n.title + "\" shown on the desktop");
+            continue;
+        }
+        undelivered_.push_back(n);
+    }
+}
+
+std::vector<ScheduledNotification> DesktopNotificationService::TakeUndelivered() {
+    return std::exchange(undelivered_, {});
 }
 
 void DesktopNotificationService::Save() const {
@@ -98,7 +139,7 @@ int DesktopNotificationService::Schedule(const std::string& title, const std::st
         engine::Log::Warning("Notifications: no channel \"" + channelId + "\", \"" + title + "\" not scheduled");
         return -1;
     }
-    const int id = nextId_++;
+    const int id = NextId();
     pending_.push_back({id, title, text, fireTimeUnixMs, channelId});
     Save();
     const int64_t inSeconds = (fireTimeUnixMs - engine::Clock::UnixMs()) / 1000;

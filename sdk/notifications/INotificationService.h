@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sdk {
 
@@ -31,6 +32,12 @@ public:
     virtual int Schedule(const std::string& title, const std::string& text, int64_t fireTimeUnixMs,
                          const std::string& channelId) = 0;
     virtual void CancelAll() = 0;
+    // Called once a frame: hands what came due to the system.
+    virtual void Poll() {}
+    // Notifications the system could not show (due while the game was
+    // closed, or no notification service on the desktop), for the game to
+    // show itself; each is handed out once.
+    virtual std::vector<ScheduledNotification> TakeUndelivered() { return {}; }
 };
 
 }  // namespace sdk

@@ -1,0 +1,37 @@
+#include "game/scene/ViewOpener.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/scene/GameScene.h"
+#include "game/shell/GameController.h"
+
+namespace zorvic {
+
+const std::map<std::string, std::function<void(GameScene&)>>& ViewOpener::Openings() {
+    static const std::map<std::string, std::function<void(GameScene&)>> openings = {
+        {"home", [](GameScene& g) { g.gameController->OpenHome(); }},
+        {"solo", [](GameScene& g) { g.gameController->OpenSoloHome(false); }},
+        {"shop", [](GameScene& g) { g.gameController->OpenBoutique(); }},
+        {"settings", [](GameScene& g) { g.gameController->OpenSetting(); }},
+        {"tournaments", [](GameScene& g) { g.gameController->OpenTournamentHome(); }},
+        {"board-game", [](GameScene& g) {
+             g.gameController->OpenHome();
+             g.gameController->OpenBoadGame();
+         }},
+    };
+    return openings;
+}
+
+void ViewOpener::Update() {
+    // The start-up routine opens its first screen in the first frame.
+    if (++_frames < 2) return;
+    SetEnabled(false);
+    const auto it = Openings().find(_view);
+    if (!_game || !_game->gameController || it == Openings().end()) {
+        engine::Log::Warning("--open: no screen named " + _view);
+        return;
+    }
+    it->second(*_game);
+}
+
+}  // namespace zorvic
