@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Raycaster.h"
 #include "engine/ui/Button.h"
+#include "game/content/LevelManager.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/ListWordGamePlay.h"
 #include "game/gameplay/PopupGameOver.h"
@@ -69,7 +70,8 @@ void AutoPlayer::Update() {
     FindViews();
     // The bot's day starts on the home screen, even where a new player
     // would land straight in the first level.
-    if (!_started && _game && _game->IsShown()) {
+    LevelManager* levels = LevelManager::Instance();
+    if (!_started && _game && _game->IsShown() && levels && levels->CurrentLevelIndex() < 3) {
         _game->UnActivate();
         if (GameController* controller = GameController::Instance()) controller->OpenHome();
     }
@@ -120,8 +122,10 @@ bool AutoPlayer::Navigate() {
     if (!controller) return false;
     HomeManager* home = scene()->FindObjectOfType<HomeManager>(true);
     HomeSoloManager* solo = controller->_HomeSoloManager;
-    const bool onHome = home && home->IsShown() && !(solo && solo->IsShown());
-    const bool onSolo = solo && solo->IsShown();
+    // Level play and the win view cover the home screen, which stays on under them.
+    const bool covered = (_game && _game->IsShown()) || (_win && _win->IsShown());
+    const bool onHome = !covered && home && home->IsShown() && !(solo && solo->IsShown());
+    const bool onSolo = !covered && solo && solo->IsShown();
     if (!onHome && !onSolo) {
         _homeFrames = 0;
         return false;

@@ -4,7 +4,10 @@
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/PopupGameOver.h"
+#include "game/home/HomeManager.h"
 #include "game/home/WinSoloView.h"
+#include "game/rewards/DailyReward.h"
+#include "game/rewards/RewardsPickUp.h"
 #include "game/presentation/PopupManager.h"
 #include "game/scene/GameScene.h"
 #include "game/shell/GameController.h"
@@ -35,8 +38,9 @@ private:
     size_t granted_ = 0;
 };
 
-// From a fresh data folder: levels 0 to 9, each with one wrong tap, through
-// the win view's "next"; the first-launch coins are not counted as earned.
+// From a fresh data folder: the home screen and its daily gift, the solo
+// home, then levels 0 to 9, each with one wrong tap, through the win view's
+// "next"; the first-launch coins are not counted as earned, the gift's are.
 TEST(AutoPlayTest, PlaysTheFirstGroupAndCountsTheCoinsItWon) {
     GameHarness harness(Autoplay());
     GamePlayController* game = harness.Game().gamePlay;
@@ -56,12 +60,20 @@ TEST(AutoPlayTest, PlaysTheFirstGroupAndCountsTheCoinsItWon) {
             if (win->IsShown() && !winShown) rewards += win->Reward();
             winShown = win->IsShown();
             // After the group's last level, "next" leads to the solo home.
-            return harness.ViewName() == "SoloHome";
+            return harness.ViewName() == "SoloHome" && levels->CurrentLevelIndex() == 10;
         },
         60 * 400));
-    EXPECT_EQ(levels->CurrentLevelIndex(), 10);
     EXPECT_EQ(wrongGames, 10);
-    EXPECT_EQ(harness.Game().autoPlayer->CoinsEarned(), rewards);
+    const auto* gift = harness.Game().popups->DailyReward()->GetComponent<DailyReward>();
+    int giftCoins = 0;
+    int credited = 0;
+    for (const RewardsPickUp* pickup : gift->_rewards) {
+        credited += pickup->IsValidate ? 1 : 0;
+        if (pickup->IsValidate && pickup->Bonus == BonusEnum::Piece) giftCoins = pickup->Count;
+    }
+    EXPECT_EQ(credited, 1);
+    EXPECT_EQ(harness.Game().home->CurrentGiftState(), HomeManager::GiftState::WaitingForShort);
+    EXPECT_EQ(harness.Game().autoPlayer->CoinsEarned(), rewards + giftCoins);
     EXPECT_GE(rewards, 100);
 }
 
