@@ -7,7 +7,13 @@
 
 namespace zorvic {
 
-void GiftToOpen::Awake() {
+void GiftToOpen::Awake() { LookUp(); }
+
+// Also from Reset: the popup resets its boxes when it first shows, which
+// may come before the boxes' own Awake.
+void GiftToOpen::LookUp() {
+    if (_lookedUp) return;
+    _lookedUp = true;
     _button = gameObject()->GetComponent<engine::Button>();
     _group = gameObject()->GetComponent<engine::CanvasGroup>();
     if (_lid) {
@@ -19,6 +25,7 @@ void GiftToOpen::Awake() {
 }
 
 void GiftToOpen::Reset() {
+    LookUp();
     if (_lidBody) _lidBody->SetBodyType(engine::RigidbodyType2D::Static);
     // A lid at rest on its box is no obstacle for a flying one.
     if (_lidCollider) _lidCollider->SetEnabled(false);

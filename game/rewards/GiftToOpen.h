@@ -25,8 +25,8 @@ public:
     // wait anyway, so the popup can never hang.
     float _LandingTimeout = 3.0f;
 
-    engine::Button* Button() const { return _button; }
-    engine::CanvasGroup* Group() const { return _group; }
+    engine::Button* Button() { LookUp(); return _button; }
+    engine::CanvasGroup* Group() { LookUp(); return _group; }
     engine::Rigidbody2D* LidBody() const { return _lidBody; }
 
     // Lid back on the box, at rest; box fully opaque.
@@ -37,6 +37,9 @@ public:
     void Awake() override;
 
 private:
+    void LookUp();
+
+    bool _lookedUp = false;
     engine::Button* _button = nullptr;
     engine::CanvasGroup* _group = nullptr;
     engine::Rigidbody2D* _lidBody = nullptr;

@@ -31,7 +31,10 @@ public:
     // Marks it credited and puts it into the wallet.
     void Validate();
 
-    engine::CanvasGroup* Group() const { return _group; }
+    engine::CanvasGroup* Group() {
+        if (!_group) _group = gameObject()->GetComponent<engine::CanvasGroup>();
+        return _group;
+    }
     // The icon of its kind (the one shown once armed).
     engine::GameObject* Icon(BonusEnum bonus) const;
     // "+50" for coins and jokers, but "2" for lives.

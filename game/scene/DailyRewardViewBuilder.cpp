@@ -25,13 +25,14 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace Look {
-constexpr Vec2 CardSize{960, 1280};
-constexpr float RowY = 150;
+constexpr Vec2 CardSize{960, 1220};
+constexpr float CardY = -60;
+constexpr float RowY = 60;
 constexpr float SlotWidth = 220;
 constexpr Vec2 BoxSize{190, 200};
 constexpr Vec2 TileSize{150, 150};
 constexpr float LabelY = -150;
-constexpr float FloorY = -300;
+constexpr float FloorY = -230;
 constexpr float LidGravityScale = 2.5f;
 constexpr float LidForce = 60000;
 constexpr Vec2 LidDirection{0.3f, 1};
@@ -55,15 +56,6 @@ void BuildSlot(GameObject* row, int i, DailyReward& popup) {
     const float x = (i - 1.5f) * Look::SlotWidth;
     GameObject* slot = UiKit::Box(row, "Slot" + std::to_string(i), {Look::SlotWidth, 420}, {x, 0});
 
-    GameObject* pickupGo = UiKit::Box(slot, "Reward", Look::TileSize, {0, -10});
-    pickupGo->AddComponent<CanvasGroup>();
-    auto* pickup = pickupGo->AddComponent<RewardsPickUp>();
-    pickup->_piece = RewardIcon(pickupGo, "Piece", Look::PieceTile, "database");
-    pickup->_indice = RewardIcon(pickupGo, "Indice", Look::IndiceTile, "lightbulb-o");
-    pickup->_trash = RewardIcon(pickupGo, "Trash", Look::TrashTile, "trash");
-    pickup->_life = RewardIcon(pickupGo, "Life", Look::LifeTile, "heart");
-
-    // The box draws over its reward until its lid is off and it fades.
     const Gift look = GiftBoxLook::Looks()[static_cast<size_t>(i) % GiftBoxLook::Looks().size()];
     GameObject* holder = UiKit::Box(slot, "Gift", Look::BoxSize, {0, 0});
     holder->AddComponent<CanvasGroup>();
@@ -79,9 +71,20 @@ void BuildSlot(GameObject* row, int i, DailyReward& popup) {
     gift->_box = box.root;
     gift->_lid = box.lid;
 
+    // Over its box, rising out of it as it fades in.
+    // Never in the way of a tap on its box.
+    GameObject* pickupGo = UiKit::Box(slot, "Reward", Look::TileSize, {0, 60});
+    pickupGo->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    auto* pickup = pickupGo->AddComponent<RewardsPickUp>();
+    pickup->_piece = RewardIcon(pickupGo, "Piece", Look::PieceTile, "database");
+    pickup->_indice = RewardIcon(pickupGo, "Indice", Look::IndiceTile, "lightbulb-o");
+    pickup->_trash = RewardIcon(pickupGo, "Trash", Look::TrashTile, "trash");
+    pickup->_life = RewardIcon(pickupGo, "Life", Look::LifeTile, "heart");
+
     GameObject* anchor = UiKit::Box(slot, "LabelAnchor", {170, 70}, {0, Look::LabelY});
     GameObject* label = UiKit::Stretched(anchor, "Quantity");
     auto* labelGroup = label->AddComponent<CanvasGroup>();
+    labelGroup->blocksRaycasts = false;
     UiKit::Panel(label, Style::TextDark, 35, false);
     pickup->_quantityText = UiKit::Label(UiKit::Stretched(label, "Text"), "", 44, Style::TextLight);
 
@@ -98,7 +101,7 @@ void BuildDailyRewardPopup(PopupManager& popups) {
     engine::Scene* scene = layer->scene();
     scene->BeginBuild();
     GameObject* root = UiKit::Stretched(layer, "DailyReward");
-    GameObject* card = UiKit::Box(root, "Card", Look::CardSize, {0, -40});
+    GameObject* card = UiKit::Box(root, "Card", Look::CardSize, {0, Look::CardY});
     engine::Image* panel = UiKit::Panel(card, Style::Surface, Style::CardRadius);
     panel->shadowOffset = {0, -14};
     panel->shadowBlur = 36;
@@ -106,16 +109,16 @@ void BuildDailyRewardPopup(PopupManager& popups) {
     popup->_UsefulImageList = GameplayViewBuilder::PraiseWords();
 
     const float top = Look::CardSize.y / 2;
-    GameObject* ribbon = UiKit::Box(card, "Header", {Look::CardSize.x, 200}, {0, top - 100});
-    UiKit::Icon(UiKit::Box(ribbon, "Icon", {160, 160}, {0, 120}), "gift", 150, Look::PieceTile);
-    popup->_title = UiKit::LabelKey(UiKit::Box(card, "Title", {800, 110}, {0, top - 190}), "daily-reward.title",
+    UiKit::Icon(UiKit::Box(card, "Icon", {150, 130}, {0, top - 95}), "gift", 110, Look::PieceTile);
+    popup->_title = UiKit::LabelKey(UiKit::Box(card, "Title", {760, 110}, {0, top - 210}), "daily-reward.title",
                                     Style::TitleSize, Style::TextDark);
-    popup->_labelSuperlatif = UiKit::Label(UiKit::Box(card, "Praise", {820, 150}, {0, top - 190}), "", 104,
+    popup->_title->autoSize = true;
+    popup->_labelSuperlatif = UiKit::Label(UiKit::Box(card, "Praise", {820, 150}, {0, top - 210}), "", 104,
                                            Style::TextLight);
     popup->_labelSuperlatif->outlineWidth = 8;
-    popup->_textEmpty = UiKit::LabelKey(UiKit::Box(card, "Pick", {820, 80}, {0, top - 300}), "daily-reward.pick",
+    popup->_textEmpty = UiKit::LabelKey(UiKit::Box(card, "Pick", {820, 80}, {0, top - 320}), "daily-reward.pick",
                                         Style::BodySize, Style::Muted);
-    popup->_descriptionText = UiKit::LabelKey(UiKit::Box(card, "Description", {840, 110}, {0, top - 300}),
+    popup->_descriptionText = UiKit::LabelKey(UiKit::Box(card, "Description", {840, 120}, {0, top - 325}),
                                               "daily-reward.description", Style::BodySize, Style::Muted);
     popup->_descriptionText->wrap = true;
 
