@@ -121,11 +121,13 @@ void HomeManager::RewardSetup() {
     const std::optional<int64_t> daily = LastTimeDailyReward();
     switch (CurrentGiftState()) {
         case GiftState::DailyOnOffer:
+            if (_giftReady) _giftReady->SetActive(true);
             StartRoutine(DailyRewardRoutine(true));
             // The very first offer leaves the countdown as it is.
             if (daily && _countDown) _countDown->UnActivate();
             return;
         case GiftState::ShortOnOffer:
+            if (_giftReady) _giftReady->SetActive(true);
             StartRoutine(DailyRewardRoutine(false));
             if (_countDown) _countDown->UnActivate();
             return;
@@ -139,6 +141,7 @@ void HomeManager::RewardSetup() {
             ShowGiftsOnBack(true);
             break;
     }
+    if (_giftReady) _giftReady->SetActive(false);
     if (_gifOnFrontButton) _gifOnFrontButton->interactable = false;
 }
 

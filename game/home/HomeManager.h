@@ -35,6 +35,8 @@ public:
     engine::GameObject* _SettingsButton = nullptr;
     engine::GameObject* _ShopButton = nullptr;
     CountDown* _countDown = nullptr;
+    // Shown in the countdown's place while a gift is on offer.
+    engine::GameObject* _giftReady = nullptr;
     int _SecondsShortReward = 7200;
     int _SecondsLongReward = 86400;
 

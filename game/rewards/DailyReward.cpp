@@ -9,6 +9,8 @@
 #include "game/rewards/RewardsPickUp.h"
 #include "game/services/AdsManagerAbstract.h"
 #include "game/shell/GameController.h"
+#include "game/shell/LocalizationManager.h"
+#include "game/shell/Translator.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {
@@ -21,6 +23,23 @@ constexpr float kRevealTime = 0.5f;
 constexpr float kTextFadeTime = 0.2f;
 constexpr float kDimmedAlpha = 0.2f;
 constexpr double kCloseDelay = 1.0;
+
+constexpr const char* kTitleDaily = "daily-reward.title";
+constexpr const char* kTitleShort = "daily-reward.short-title";
+constexpr const char* kOfferAll = "daily-reward.description";
+constexpr const char* kOfferOpen = "daily-reward.unlock";
+constexpr const char* kWatchAll = "daily-reward.watch";
+constexpr const char* kWatchOpen = "daily-reward.open";
+
+// A text kept translated by its Translator, when it has one.
+void SetKey(engine::Text* text, const std::string& path) {
+    if (!text) return;
+    if (auto* translator = text->gameObject()->GetComponent<Translator>()) {
+        translator->Path = path;
+        translator->Translate();
+    }
+    text->SetText(LocalizationManager::GetString(path));
+}
 
 void ClosePopups() {
     if (PopupManager* popups = PopupManager::Instance()) popups->Close();
@@ -93,7 +112,15 @@ void DailyReward::OnEnable() {
     if (_buttonsView) _buttonsView->interactable = _buttonsView->blocksRaycasts = !_isDailyReward;
     if (_textEmpty) _textEmpty->color.a = _isDailyReward ? 1.0f : 0.0f;
     _FirstSelectionDone = false;
+    ShowTexts(_isDailyReward);
     Initialized();
+}
+
+void DailyReward::ShowTexts(bool offerAll) {
+    SetKey(_title, _isDailyReward ? kTitleDaily : kTitleShort);
+    SetKey(_descriptionText, offerAll ? kOfferAll : kOfferOpen);
+    if (_videoCaption)
+        _videoCaption->SetText(_VideoCaptionPrefix + LocalizationManager::GetString(offerAll ? kWatchAll : kWatchOpen));
 }
 
 // One coin pile and one stack of each joker, in random boxes.
@@ -210,6 +237,7 @@ engine::Routine DailyReward::SelectionBonusRoutine(int index) {
     co_await OpenAndFlyRoutine(box, pickup, index);
 
     Fade(box->Group(), 1, kDimmedAlpha, kRevealTime);
+    ShowTexts(true);
     if (_buttonsView) _buttonsView->interactable = _buttonsView->blocksRaycasts = true;
     Fade(_buttonsView, 0, 1, kRevealTime);
     for (size_t j = 0; j < _rewards.size(); ++j) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -42,6 +43,9 @@ public:
     engine::Button* _noButton = nullptr;
     engine::Button* _closeButton = nullptr;
     engine::CanvasGroup* _buttonsView = nullptr;
+    // The video button's caption: the prefix (its icon), then the translated text.
+    engine::Text* _videoCaption = nullptr;
+    std::string _VideoCaptionPrefix;
     float _Force = 0;
     engine::Vec2 _Direction{0, 1};
     float _TransitionTime = 0.4f;
@@ -67,6 +71,9 @@ private:
     // Fades a pick-up's, a label's or a box's opacity without waiting.
     void Fade(engine::CanvasGroup* group, float from, float to, float time);
     engine::CanvasGroup* QuantityView(int index) const;
+    // Title, description and video caption of the stage the popup is at:
+    // a short gift first offers to open its box, then every box.
+    void ShowTexts(bool offerAll);
 
     PopupUtils* _popupUtils = nullptr;
     bool _isDailyReward = true;

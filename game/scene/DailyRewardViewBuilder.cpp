@@ -25,14 +25,16 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace Look {
-constexpr Vec2 CardSize{960, 1220};
-constexpr float CardY = -60;
-constexpr float RowY = 60;
+constexpr Vec2 CardSize{960, 1280};
+constexpr float CardY = -50;
+constexpr float RowY = 0;
 constexpr float SlotWidth = 220;
 constexpr Vec2 BoxSize{190, 200};
 constexpr Vec2 TileSize{150, 150};
-constexpr float LabelY = -150;
-constexpr float FloorY = -230;
+constexpr float RewardY = 180;
+constexpr float LabelY = -190;
+constexpr float FloorY = -111;
+constexpr Color Shelf{0.91f, 0.92f, 0.96f, 1};
 constexpr float LidGravityScale = 2.5f;
 constexpr float LidForce = 60000;
 constexpr Vec2 LidDirection{0.3f, 1};
@@ -71,9 +73,8 @@ void BuildSlot(GameObject* row, int i, DailyReward& popup) {
     gift->_box = box.root;
     gift->_lid = box.lid;
 
-    // Over its box, rising out of it as it fades in.
-    // Never in the way of a tap on its box.
-    GameObject* pickupGo = UiKit::Box(slot, "Reward", Look::TileSize, {0, 60});
+    // Just above its box, where the lid was; never in the way of a tap on the box.
+    GameObject* pickupGo = UiKit::Box(slot, "Reward", Look::TileSize, {0, Look::RewardY});
     pickupGo->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     auto* pickup = pickupGo->AddComponent<RewardsPickUp>();
     pickup->_piece = RewardIcon(pickupGo, "Piece", Look::PieceTile, "database");
@@ -122,19 +123,22 @@ void BuildDailyRewardPopup(PopupManager& popups) {
                                               "daily-reward.description", Style::BodySize, Style::Muted);
     popup->_descriptionText->wrap = true;
 
+    // The shelf the boxes stand on and the knocked-off lids land on.
+    GameObject* floor = UiKit::Box(card, "Floor", {Look::CardSize.x - 80, 30}, {0, Look::FloorY});
+    UiKit::Panel(floor, Look::Shelf, 15, false);
+    floor->AddComponent<engine::BoxCollider2D>();
     GameObject* row = UiKit::Box(card, "Gifts", {Look::CardSize.x, 420}, {0, Look::RowY});
     for (int i = 0; i < 4; ++i) BuildSlot(row, i, *popup);
-    // Where the knocked-off lids land.
-    GameObject* floor = UiKit::Box(card, "Floor", {Look::CardSize.x - 60, 40}, {0, Look::FloorY});
-    floor->AddComponent<engine::BoxCollider2D>();
     popup->_Force = Look::LidForce;
     popup->_Direction = Look::LidDirection;
 
     GameObject* buttons = UiKit::Box(card, "Buttons", {Look::CardSize.x, 330}, {0, -top + 190});
     popup->_buttonsView = buttons->AddComponent<CanvasGroup>();
+    popup->_VideoCaptionPrefix = "<sprite=\"play-circle\" index=0>  ";
     popup->_bonusVideoButton = UiKit::MakeButton(buttons, "VideoButton",
-                                                 "<sprite=\"play-circle\" index=0>  " + Tr("daily-reward.watch"),
-                                                 {640, 150}, {0, 60}, Style::Success);
+                                                 popup->_VideoCaptionPrefix + Tr("daily-reward.watch"), {640, 150},
+                                                 {0, 60}, Style::Success);
+    popup->_videoCaption = popup->_bonusVideoButton->gameObject()->GetComponentInChildren<engine::Text>(true);
     popup->_noButton = UiKit::MakeButton(buttons, "NoButton", Tr("common.no-thanks"), {460, 110}, {0, -95},
                                          {0.92f, 0.93f, 0.96f, 1}, Style::TextDark);
     engine::Button* close = UiKit::MakeButton(card, "CloseButton", "<sprite=\"times\" index=0>", {110, 110}, {0, 0},

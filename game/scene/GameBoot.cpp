@@ -17,6 +17,8 @@
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/home/HomeManager.h"
+#include "game/presentation/PopupManager.h"
+#include "game/rewards/DailyReward.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/home/WinSoloView.h"
 #include "game/online/CreateAccountView.h"
@@ -152,6 +154,13 @@ nlohmann::ordered_json GameBoot::ShutdownAndReport(uint64_t frames) {
     return s;
 }
 
+std::string GameBoot::GiftPopupName() const {
+    engine::GameObject* popup = game_->popups ? game_->popups->DailyReward() : nullptr;
+    if (!popup || !popup->activeInHierarchy()) return "none";
+    const DailyReward* reward = popup->GetComponent<DailyReward>();
+    return reward && !reward->IsDailyReward() ? "short" : "daily";
+}
+
 nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
     nlohmann::ordered_json s;
     s["view"] = CurrentViewName();
@@ -162,6 +171,7 @@ nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
     s["first_launch_pending"] = Prefs::GetBool(PrefKey::FirstTimeOpen);
     s["language"] = LocalizationManager::GetSystemIsoLanguage();
     if (game_->home) s["gift_state"] = HomeManager::GiftStateName(game_->home->CurrentGiftState());
+    s["gift_popup"] = GiftPopupName();
     if (game_->levelManager && game_->levelManager->CurrentList) s["list_title"] = game_->levelManager->CurrentList->title;
     return s;
 }

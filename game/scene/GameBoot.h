@@ -36,6 +36,8 @@ public:
 
     // The name of the full-screen view shown now ("GamePlay", "Home"...).
     std::string CurrentViewName() const;
+    // "daily" or "short" while the gift popup shows, else "none".
+    std::string GiftPopupName() const;
     // What the run shows now (views, progress, coins).
     nlohmann::ordered_json State(uint64_t frames) const;
     // Ends the run, so that what the scene stores while shutting down lands

@@ -83,6 +83,13 @@ void BuildGiftArea(engine::GameObject* body, HomeManager& home) {
     UiKit::Label(time, "00:00:00", Style::BodySize, Style::TextLight);
     home._countDown = pill->AddComponent<CountDown>();
     pill->SetActive(false);
+
+    auto* ready = UiKit::Box(area, "GiftReady", {680, 96}, {0, -150});
+    UiKit::Panel(ready, {1, 1, 1, 0.12f}, 48, false);
+    auto* readyText = UiKit::Box(ready, "Text", {620, 90});
+    UiKit::LabelKey(readyText, "home.gift-ready", Style::BodySize, Style::Coin)->autoSize = true;
+    ready->SetActive(false);
+    home._giftReady = ready;
 }
 
 }  // namespace
@@ -99,7 +106,7 @@ void BuildHomeView(engine::GameObject* views, GameScene& game) {
     logoText->outlineWidth = 6;
     logoText->outlineColor = {0.55f, 0.28f, 0, 1};
     auto* tagline = UiKit::Box(f.body, "Tagline", {1000, 80}, {0, 450});
-    UiKit::Label(tagline, "<sprite=\"puzzle-piece\" index=0>  WORD LISTS  <sprite=\"puzzle-piece\" index=0>",
+    UiKit::Label(tagline, "<sprite=\"puzzle-piece\" index=0>  " + Tr("home.tagline") + "  <sprite=\"puzzle-piece\" index=0>",
                  Style::SmallSize, Style::Muted);
 
     BuildGiftArea(f.body, *home);

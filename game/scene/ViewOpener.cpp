@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/gameplay/GamePlayController.h"
+#include "game/presentation/PopupManager.h"
 #include "game/scene/GameScene.h"
 #include "game/shell/GameController.h"
 
@@ -18,6 +20,15 @@ const std::map<std::string, std::function<void(GameScene&)>>& ViewOpener::Openin
              g.gameController->OpenHome();
              g.gameController->OpenBoadGame();
          }},
+        // The gift popup in either mode, whatever the timers say.
+        {"daily-gift", [](GameScene& g) {
+             g.gameController->OpenHome();
+             if (g.popups) g.popups->OpenDailyReward(true);
+         }},
+        {"short-gift", [](GameScene& g) {
+             g.gameController->OpenHome();
+             if (g.popups) g.popups->OpenDailyReward(false);
+         }},
     };
     return openings;
 }
@@ -31,6 +42,8 @@ void ViewOpener::Update() {
         engine::Log::Warning("--open: no screen named " + _view);
         return;
     }
+    // A new player's start lands in level play, which covers every screen.
+    if (_game->gamePlay && _game->gamePlay->IsShown()) _game->gamePlay->UnActivate();
     it->second(*_game);
 }
 

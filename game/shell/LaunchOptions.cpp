@@ -47,7 +47,8 @@ std::string OpenList() {
 
 // Kept in step with the screens GameBoot can open.
 const std::vector<std::string>& LaunchOptions::OpenableViews() {
-    static const std::vector<std::string> names = {"home", "solo", "shop", "settings", "tournaments", "board-game"};
+    static const std::vector<std::string> names = {"home",        "solo",       "shop",      "settings",
+                                                   "tournaments", "board-game", "daily-gift", "short-gift"};
     return names;
 }
 
