@@ -253,12 +253,21 @@ engine::Routine DailyReward::SelectionBonusRoutine(int index) {
 engine::Routine DailyReward::BonusVideoRoutine() {
     SetAlpha(_buttonsView, 0);
     if (_buttonsView) _buttonsView->interactable = _buttonsView->blocksRaycasts = false;
-    for (size_t i = 0; i < _rewards.size(); ++i) {
-        RewardsPickUp* pickup = _rewards[i];
-        if (!pickup || pickup->IsValidate) continue;
-        pickup->Validate();
-        Fade(QuantityView(static_cast<int>(i)), 1, 0, _TransitionTime);
-        co_await ActivateBonusRoutine(pickup, static_cast<int>(i));
+    // The video has paid for all of them: credited together before the
+    // flights, so closing the game mid-way loses none.
+    std::vector<int> owed;
+    {
+        engine::PreferenceStore::Transaction transaction;
+        for (size_t i = 0; i < _rewards.size(); ++i) {
+            RewardsPickUp* pickup = _rewards[i];
+            if (!pickup || pickup->IsValidate) continue;
+            pickup->Validate();
+            owed.push_back(static_cast<int>(i));
+        }
+    }
+    for (const int i : owed) {
+        Fade(QuantityView(i), 1, 0, _TransitionTime);
+        co_await ActivateBonusRoutine(_rewards[i], i);
         co_await engine::NextFrame{};
     }
     co_await engine::WaitSeconds(kCloseDelay);

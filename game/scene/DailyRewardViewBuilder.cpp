@@ -127,6 +127,12 @@ void BuildDailyRewardPopup(PopupManager& popups) {
     GameObject* floor = UiKit::Box(card, "Floor", {Look::CardSize.x - 80, 30}, {0, Look::FloorY});
     UiKit::Panel(floor, Look::Shelf, 15, false);
     floor->AddComponent<engine::BoxCollider2D>();
+    // Invisible sides keep a lid knocked off an end box on the shelf.
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject* wall = UiKit::Box(card, side < 0 ? "WallLeft" : "WallRight", {40, 900},
+                                      {side * (Look::CardSize.x / 2 - 20), Look::FloorY + 450});
+        wall->AddComponent<engine::BoxCollider2D>();
+    }
     GameObject* row = UiKit::Box(card, "Gifts", {Look::CardSize.x, 420}, {0, Look::RowY});
     for (int i = 0; i < 4; ++i) BuildSlot(row, i, *popup);
     popup->_Force = Look::LidForce;

@@ -66,6 +66,8 @@ GameHarness::GameHarness(Setup setup) {
     config.options.seed = setup.seed;
     config.options.autoplay = setup.autoplay;
     config.options.debug = setup.debug;
+    config.options.open = setup.open;
+    config.options.clockOffset = setup.clockOffset;
     config.options.dataDir = dataDir_;
     config.fakeSdks = !setup.desktopSdks;
     boot_ = std::make_unique<GameBoot>(config);

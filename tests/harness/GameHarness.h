@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
         std::string prefsFrom;
         // Settings members replacing the shipped ones (e.g. a loopback host).
         nlohmann::json settings = nlohmann::json::object();
+        // As --open and --clock-offset.
+        std::optional<std::string> open;
+        long long clockOffset = 0;
 
         // A fresh install with these values already stored.
         static Setup Stored(std::vector<std::pair<std::string, int>> values) {

@@ -2,12 +2,16 @@
 
 #include "game/content/LevelManager.h"
 #include "game/online/CreateAccountView.h"
+#include "engine/platform/Clock.h"
 #include "game/shell/GameController.h"
+#include "game/shell/LaunchOptions.h"
 #include "game/shell/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
 #include "engine/platform/Shell.h"
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <tuple>
 #include "harness/GameHarness.h"
 #include "sdk/Services.h"
 
@@ -34,6 +38,43 @@ TEST(StartupTest, StoredLevelIndexPicksTheFirstView) {
         game.RunFrames(30);
         EXPECT_EQ(game.ViewName(), view) << index;
         EXPECT_EQ(game.Game().gameController->GameMode, GameModeEnum::Solo) << index;
+    }
+}
+
+// --open from a fresh install, whose start lands in level play: every name
+// of the command line opens its screen, and the state report says which.
+TEST(StartupTest, OpenShowsTheScreenAskedFor) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"home", "Home", "none"},          {"solo", "SoloHome", "none"},
+        {"shop", "Shop", "none"},          {"settings", "Settings", "none"},
+        {"tournaments", "TournamentHome", "none"}, {"board-game", "BoardGame", "none"},
+        {"daily-gift", "Home", "daily"},   {"short-gift", "Home", "short"},
+    };
+    ASSERT_EQ(std::size(cases), LaunchOptions::OpenableViews().size());
+    for (const auto& [name, view, popup] : cases) {
+        GameHarness::Setup setup;
+        setup.open = name;
+        GameHarness game(setup);
+        game.RunFrames(30);
+        const nlohmann::ordered_json state = game.Boot().State(game.Frames());
+        EXPECT_EQ(state["view"], view) << name;
+        EXPECT_EQ(state["gift_popup"], popup) << name;
+    }
+}
+
+// --clock-offset moves the game's clock: a day on, yesterday's gift is due again.
+TEST(StartupTest, ClockOffsetMovesTheGiftTimers) {
+    for (const auto& [offset, state] : {std::pair{0LL, "waiting_for_short"}, std::pair{7200LL, "short_on_offer"},
+                                        std::pair{86400LL, "daily_on_offer"}}) {
+        // Half an hour before the harness's start time.
+        engine::Clock::UseTestClock(1767225600000);
+        const std::string now = std::to_string(engine::Clock::LocalTicks() - 1800 * engine::Clock::kTicksPerSecond);
+        GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
+        setup.strings = {{"DAILYREWARD_TIME", now}, {"HOURREWARD_TIME", now}};
+        setup.clockOffset = offset;
+        GameHarness game(setup);
+        game.RunFrames(5);
+        EXPECT_EQ(game.Boot().State(game.Frames())["gift_state"], state) << offset;
     }
 }
 

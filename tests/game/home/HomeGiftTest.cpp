@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "game/home/CountDown.h"
 #include "game/home/HomeManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/rewards/DailyReward.h"
 #include "game/rewards/GiftToOpen.h"
 #include "game/rewards/RewardsPickUp.h"
+#include "game/shell/GameController.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
@@ -148,6 +153,121 @@ TEST_F(HomeScreenTest, DailyGiftThenShortGiftWithItsTwoVideos) {
     ASSERT_TRUE(game.RunUntil([&] { return !PopupShown(); }, 60 * 10));
     for (size_t i = 0; i < popup->_rewards.size(); ++i)
         EXPECT_EQ(Balance(popup->_rewards[i]->Bonus), balances[i]) << i;
+}
+
+// The box, the extra gifts and the countdown for the stored times, as the
+// player sees them when the home screen opens.
+TEST_F(HomeScreenTest, TheBoxShowsTheStateOfTheStoredTimes) {
+    struct Case {
+        const char* name;
+        std::optional<double> dailyHoursAgo, giftHoursAgo;
+        bool tappable, extraGifts, ready;
+        std::optional<double> countdownHours;  // End of the countdown from now, when it shows.
+    };
+    const Case cases[] = {
+        {"first launch", std::nullopt, std::nullopt, true, true, true, std::nullopt},
+        {"an hour after the daily", 1.0, 1.0, false, false, false, 1.0},
+        {"two hours after the daily", 2.0, 2.0, true, false, true, std::nullopt},
+        {"23 h, short at 22.5 h", 23.0, 0.5, false, true, false, 1.0},
+        {"a day after", 24.0, 1.0, true, true, true, std::nullopt},
+    };
+    GameController& controller = *game.Game().gameController;
+    for (const Case& c : cases) {
+        const int64_t now = engine::Clock::LocalTicks();
+        engine::PreferenceStore::Instance().DeleteKey(HomeManager::KEYTIMEDAY);
+        engine::PreferenceStore::Instance().DeleteKey(HomeManager::KEYTIMEHOUR);
+        if (c.dailyHoursAgo) Prefs::SetTicks(PrefKey::DailyRewardTime, now - int64_t(*c.dailyHoursAgo * kHour));
+        if (c.giftHoursAgo) Prefs::SetTicks(PrefKey::HourRewardTime, now - int64_t(*c.giftHoursAgo * kHour));
+        controller.OpenSoloHome(false);
+        game.RunFrames(2);
+        controller.OpenHome();
+        game.RunFrames(60);
+        EXPECT_EQ(home->_gifOnFront->GetComponent<engine::Button>()->interactable, c.tappable) << c.name;
+        EXPECT_EQ(home->_giftOnBack[0]->activeSelf(), c.extraGifts) << c.name;
+        EXPECT_EQ(home->_giftReady->activeSelf(), c.ready) << c.name;
+        EXPECT_EQ(home->_countDown->IsShown(), c.countdownHours.has_value()) << c.name;
+        if (c.countdownHours)
+            EXPECT_NEAR(double(home->_countDown->EndTime() - now) / kHour, *c.countdownHours, 0.01) << c.name;
+    }
+    // The 23 h case's countdown ends in the daily offer.
+    engine::Clock::Advance(3601);
+    ASSERT_TRUE(game.RunUntil([&] { return home->_giftReady->activeSelf(); }, 10));
+    EXPECT_EQ(home->CurrentGiftState(), State::DailyOnOffer);
+}
+
+// A kill between the gift's stored time and its reward would lose the
+// gift (or, the other way round, pay it twice): they land together.
+TEST_F(HomeScreenTest, TheDailyTimeAndItsRewardLandTogether) {
+    const std::string file = game.DataDir() + "/prefs.sqlite";
+    popup->GiftDailyAcceptAction += [&] { std::filesystem::copy_file(file, game.DataDir() + "/mid.sqlite"); };
+    PopupManager::Instance()->OpenDailyReward(true);
+    game.RunFrames(2);
+    const RewardsPickUp& chosen = *popup->_rewards[0];
+    const int before = Balance(chosen.Bonus);
+    game.Tap(popup->_gifts[0]->gameObject());
+    game.RunFrames(3);
+    ASSERT_TRUE(chosen.IsValidate);
+    const int after = Balance(chosen.Bonus);
+    EXPECT_EQ(after, before + chosen.Count);
+    std::filesystem::copy_file(file, game.DataDir() + "/after.sqlite");
+
+    engine::PreferenceStore::Open(game.DataDir() + "/mid.sqlite");
+    EXPECT_FALSE(Prefs::Has(HomeManager::KEYTIMEDAY));
+    EXPECT_FALSE(Prefs::Has(HomeManager::KEYTIMEHOUR));
+    engine::PreferenceStore::Open(game.DataDir() + "/after.sqlite");
+    EXPECT_TRUE(Prefs::Has(HomeManager::KEYTIMEDAY));
+    EXPECT_TRUE(Prefs::Has(HomeManager::KEYTIMEHOUR));
+    EXPECT_EQ(Balance(chosen.Bonus), after);
+}
+
+// The all-gifts video after a daily pick pays the three others once and
+// not the chosen one again; they are all in the store before the first
+// flight ends, so closing the popup mid-way loses none.
+TEST_F(HomeScreenTest, TheAllGiftsVideoPaysEveryOtherRewardOnce) {
+    sdk::FakeServices fakes = sdk::Services::Fakes();
+    fakes.ads.SetRewardedAvailable(true);
+    PopupManager::Instance()->OpenDailyReward(true);
+    game.RunFrames(2);
+    std::vector<int> expected;
+    for (const RewardsPickUp* p : popup->_rewards) expected.push_back(Balance(p->Bonus) + p->Count);
+    game.Tap(popup->_gifts[3]->gameObject());
+    ASSERT_TRUE(game.RunUntil([&] { return popup->_buttonsView->alpha >= 1; }, 60 * 6));
+    game.Tap(popup->_bonusVideoButton->gameObject());
+    game.RunFrames(2);
+    fakes.ads.GrantReward();
+    game.RunFrames(2);
+    for (size_t i = 0; i < popup->_rewards.size(); ++i) {
+        EXPECT_TRUE(popup->_rewards[i]->IsValidate) << i;
+        EXPECT_EQ(Balance(popup->_rewards[i]->Bonus), expected[i]) << i;
+    }
+    game.Tap(popup->_closeButton->gameObject());
+    ASSERT_TRUE(game.RunUntil([&] { return !PopupShown(); }, 60));
+    for (size_t i = 0; i < popup->_rewards.size(); ++i)
+        EXPECT_EQ(Balance(popup->_rewards[i]->Bonus), expected[i]) << i;
+}
+
+// With nothing below it a lid never lands; the popup goes on after 3 s.
+TEST_F(HomeScreenTest, ALidThatNeverLandsDoesNotHangThePopup) {
+    engine::GameObject* floor = game.Game().popups->DailyReward()->Find("Floor");
+    ASSERT_NE(floor, nullptr);
+    floor->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+    PopupManager::Instance()->OpenDailyReward(true);
+    game.RunFrames(2);
+    game.Tap(popup->_gifts[1]->gameObject());
+    EXPECT_TRUE(game.RunUntil([&] { return popup->_buttonsView->alpha >= 1; }, 60 * 7));
+}
+
+TEST(HomeBoardGameTest, TheBoardGameEntryShowsOnFrenchDevicesOnly) {
+    for (const auto& [lang, shown] : {std::pair{"fr", true}, std::pair{"en", false}, std::pair{"de", false}}) {
+        auto setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
+        setup.lang = lang;
+        GameHarness game(setup);
+        game.RunFrames(5);
+        EXPECT_EQ(game.Game().home->_boardGame->activeSelf(), shown) << lang;
+        if (!shown) continue;
+        game.Tap(game.Game().home->_boardGame);
+        ASSERT_TRUE(game.RunUntil([&] { return game.ViewName() == "BoardGame"; }, 10));
+    }
 }
 
 }  // namespace

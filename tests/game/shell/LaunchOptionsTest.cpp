@@ -13,7 +13,8 @@ TEST(LaunchOptionsTest, ReadsEveryFlag) {
     auto o = LaunchOptions::Parse({"--headless", "--autoplay", "--debug", "--frames", "300", "--stop-at-frame", "120", "--fixed-dt", "0.02", "--seed", "42",
                                    "--lang", "pt-BR", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--config", "c.json",
                                    "--screenshot-dir", "shots", "--screenshot-every", "30", "--screenshot-at", "1,5,9",
-                                   "--state-out", "s.json", "--window", "720x1280", "--safe-area", "0,80,1080,1740"},
+                                   "--state-out", "s.json", "--window", "720x1280", "--safe-area", "0,80,1080,1740",
+                                   "--clock-offset", "-7200", "--open", "daily-gift"},
                                   error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless && o->autoplay && o->debug);
@@ -26,6 +27,9 @@ TEST(LaunchOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o->screenshotAt, (std::set<long long>{1, 5, 9}));
     EXPECT_EQ(o->windowWidth, 720);
     EXPECT_EQ(o->windowHeight, 1280);
+    EXPECT_TRUE(o->windowGiven);
+    EXPECT_EQ(o->clockOffset, -7200);
+    EXPECT_EQ(*o->open, "daily-gift");
     ASSERT_TRUE(o->safeArea);
     EXPECT_FLOAT_EQ((*o->safeArea)[3], 1740);
 }
@@ -42,6 +46,9 @@ TEST(LaunchOptionsTest, RefusesUnknownFlagsAndBadValuesWithAMessage) {
         {{"--screenshot-at", "1,,2"}, "bad value for --screenshot-at"},
         {{"--window", "10x10"}, "bad value for --window"},
         {{"--safe-area", "1,2,3"}, "bad value for --safe-area"},
+        {{"--clock-offset", "2h"}, "bad value for --clock-offset"},
+        {{"--clock-offset", "9999999999"}, "bad value for --clock-offset"},
+        {{"--open", "nowhere"}, "bad value for --open"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
