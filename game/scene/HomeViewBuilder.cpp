@@ -73,14 +73,17 @@ void BuildGiftArea(engine::GameObject* body, HomeManager& home) {
     shake->SetEnabled(false);
     home._gifOnFront = front;
 
-    auto* pill = UiKit::Box(area, "CountDown", {420, 96}, {0, -150});
+    // One line: clock, "Next gift in", the time. The time is the pill's
+    // first text, the one the countdown finds and writes.
+    auto* pill = UiKit::Box(area, "CountDown", {700, 96}, {0, -150});
     UiKit::Panel(pill, {0, 0, 0, 0.3f}, 48, false);
-    auto* caption = UiKit::Box(pill, "Caption", {420, 50}, {0, 80});
-    UiKit::LabelKey(caption, "home.next-gift", Style::SmallSize, Style::Muted);
-    auto* icon = UiKit::Box(pill, "Icon", {70, 70}, {-150, 0});
+    auto* time = UiKit::Box(pill, "Time", {210, 90}, {210, 0});
+    UiKit::Label(time, "00:00:00", Style::BodySize, Style::TextLight, true, engine::TextAlign::Right);
+    auto* icon = UiKit::Box(pill, "Icon", {70, 70}, {-305, 0});
     UiKit::Icon(icon, "clock-o", 50, Style::Coin);
-    auto* time = UiKit::Box(pill, "Time", {300, 90}, {30, 0});
-    UiKit::Label(time, "00:00:00", Style::BodySize, Style::TextLight);
+    auto* caption = UiKit::Box(pill, "Caption", {360, 70}, {-85, 0});
+    UiKit::LabelKey(caption, "home.next-gift", Style::SmallSize, Style::Muted, false, engine::TextAlign::Left)
+        ->autoSize = true;
     home._countDown = pill->AddComponent<CountDown>();
     pill->SetActive(false);
 

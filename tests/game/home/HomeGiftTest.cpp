@@ -186,8 +186,12 @@ TEST_F(HomeScreenTest, TheBoxShowsTheStateOfTheStoredTimes) {
         EXPECT_EQ(home->_giftOnBack[0]->activeSelf(), c.extraGifts) << c.name;
         EXPECT_EQ(home->_giftReady->activeSelf(), c.ready) << c.name;
         EXPECT_EQ(home->_countDown->IsShown(), c.countdownHours.has_value()) << c.name;
-        if (c.countdownHours)
-            EXPECT_NEAR(double(home->_countDown->EndTime() - now) / kHour, *c.countdownHours, 0.01) << c.name;
+        if (!c.countdownHours) continue;
+        EXPECT_NEAR(double(home->_countDown->EndTime() - now) / kHour, *c.countdownHours, 0.01) << c.name;
+        // The time under its caption, each in its own place.
+        const std::string left = CountDown::Format(home->_countDown->EndTime() - engine::Clock::LocalTicks());
+        EXPECT_NE(game.FindByText(left), nullptr) << c.name << " " << left;
+        EXPECT_NE(game.FindByText(LocalizationManager::GetString("home.next-gift")), nullptr) << c.name;
     }
     // The 23 h case's countdown ends in the daily offer.
     engine::Clock::Advance(3601);

@@ -30,8 +30,11 @@ TEST(AttributionManagerTest, MilestonesSendTheirNumberedEvents) {
          {Token("levelGroupCompleted"), Token("levelGroup03Completed")}},
         {"group 6", [&] { levels.ValidateGroupeAction.Invoke(6); }, {Token("levelGroupCompleted")}},
         {"video", [&] {
-             ads.RewardAdStartAction.Invoke();
-             ads.RewardSucessActionConstante.Invoke();
+             sdk::Services::Fakes().ads.SetRewardedAvailable(true);
+             ads.ShowRewardVideo([] {});
+             game.RunFrames(2);
+             sdk::Services::Fakes().ads.GrantReward();
+             game.RunFrames(2);
          }, {Token("rewardedAdStarted"), Token("rewardedAdCompleted")}},
         {"board game", [&] { game.Game().gameController->OpenBoadGame(); }, {Token("boardGameHomeClick")}},
     };
@@ -50,6 +53,12 @@ TEST(AttributionManagerTest, SocialActivationAndTheNotificationChannelAtStart) {
     EXPECT_EQ(fakes.social.initCalls, 1);
     fakes.social.CompleteInit();
     EXPECT_EQ(fakes.social.activations, 1);
+    // A return from a pause is an activation; losing focus is not.
+    game.Scene().SendApplicationFocus(false);
+    EXPECT_EQ(fakes.social.activations, 1);
+    game.Scene().SendApplicationFocus(true);
+    EXPECT_EQ(fakes.social.activations, 2);
+    EXPECT_EQ(fakes.social.initCalls, 1);
     ASSERT_EQ(fakes.notifications.channels.size(), 1u);
     EXPECT_EQ(fakes.notifications.channels[0].id, "Zorvic");
     EXPECT_EQ(fakes.notifications.channels[0].name, "Default Channel");
