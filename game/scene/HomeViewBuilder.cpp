@@ -207,7 +207,7 @@ static void BuildBoardGameView(engine::GameObject* views, GameScene& game) {
     }
     engine::Button* visit = UiKit::MakeButton(f.body, "VisitButton",
                                               "<sprite=\"external-link\" index=0>  " + Tr("board-game.visit"),
-                                              {760, 160}, {0, -500}, Style::Success);
+                                              {920, 160}, {0, -500}, Style::Success);
     visit->onClick += [] { engine::Shell::OpenUrl(GameSettings::ProductSite()); };
     game.boardGameView = root;
     root->SetActive(false);
