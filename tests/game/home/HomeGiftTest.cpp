@@ -261,6 +261,23 @@ TEST_F(HomeScreenTest, ALidThatNeverLandsDoesNotHangThePopup) {
     EXPECT_TRUE(game.RunUntil([&] { return popup->_buttonsView->alpha >= 1; }, 60 * 7));
 }
 
+// The settings toggle is honoured: switched off, the daily gift schedules no reminder.
+TEST_F(HomeScreenTest, NoReminderWhileNotificationsAreOff) {
+    sdk::FakeServices fakes = sdk::Services::Fakes();
+    for (const bool on : {false, true}) {
+        fakes.notifications.scheduled.clear();
+        engine::PreferenceStore::Instance().DeleteKey(HomeManager::KEYTIMEDAY);
+        engine::PreferenceStore::Instance().SetInt("NOTIFICATIONSETTINGS", on ? 1 : 0);
+        PopupManager::Instance()->OpenDailyReward(true);
+        game.RunFrames(2);
+        game.Tap(popup->_gifts[0]->gameObject());
+        game.RunFrames(3);
+        EXPECT_EQ(fakes.notifications.scheduled.size(), on ? 1u : 0u) << on;
+        PopupManager::Instance()->Close();
+        game.RunFrames(2);
+    }
+}
+
 TEST(HomeBoardGameTest, TheBoardGameEntryShowsOnFrenchDevicesOnly) {
     for (const auto& [lang, shown] : {std::pair{"fr", true}, std::pair{"en", false}, std::pair{"de", false}}) {
         auto setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
