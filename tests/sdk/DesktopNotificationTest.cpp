@@ -16,16 +16,18 @@ protected:
     sdktest::TempDataDir dir;
 };
 
-// Ids wrap from the int maximum to 1 instead of overflowing.
+// Ids wrap from the int maximum to 1 instead of overflowing, and skip the
+// ids of notifications still pending.
 TEST_F(DesktopNotificationTest, IdsWrapAtTheIntMaximum) {
-    std::ofstream(dir.File(sdk::DesktopNotificationService::kFile))
-        << R"({"next_id": )" << INT_MAX << R"(, "channels": [{"id": "Zorvic"}], "scheduled": []})";
-    sdk::DesktopNotificationService service;
     const int64_t later = engine::Clock::UnixMs() + 3600'000;
+    std::ofstream(dir.File(sdk::DesktopNotificationService::kFile))
+        << R"({"next_id": )" << INT_MAX << R"(, "channels": [{"id": "Zorvic"}], "scheduled": [)"
+        << R"({"id": 2, "title": "old", "fire_time_unix_ms": )" << later << R"(}]})";
+    sdk::DesktopNotificationService service;
     EXPECT_EQ(service.Schedule("a", "b", later, "Zorvic"), INT_MAX);
     EXPECT_EQ(service.Schedule("c", "d", later, "Zorvic"), 1);
     sdk::DesktopNotificationService reloaded;
-    EXPECT_EQ(reloaded.Schedule("e", "f", later, "Zorvic"), 2);
+    EXPECT_EQ(reloaded.Schedule("e", "f", later, "Zorvic"), 3);
 }
 
 // Due while the game was closed, or with no desktop service: the game shows it, once.
