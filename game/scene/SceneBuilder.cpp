@@ -78,13 +78,13 @@ void BuildServices(engine::GameObject* services, GameScene& game, const LaunchOp
     auto* ads = services->AddComponent<AdsManagerMediation>();
     ads->APP_KEY = GameSettings::String("adAppKey");
     ads->AD_PLATFORM = GameSettings::String("adMediationPlatform");
-    services->AddComponent<PlayerNotices>();
     auto* attribution = services->AddComponent<AttributionManager>();
     attribution->_Setting = AttributionSetting::FromJson(GameSettings::Values().value("attributionTokens", nlohmann::json::object()));
     attribution->_AppToken = GameSettings::String("attributionAppToken");
     attribution->_Environment = GameSettings::String("attributionEnvironment") == "production"
                                     ? sdk::AttributionEnvironment::Production
                                     : sdk::AttributionEnvironment::Sandbox;
+    services->AddComponent<PlayerNotices>();
     services->AddComponent<SocialManager>();
     if (options.autoplay) game.autoPlayer = services->AddComponent<AutoPlayer>();
 }
