@@ -24,8 +24,6 @@ public:
         bool desktopSdks = false;
         // The developers' debug area of the settings panel.
         bool debug = false;
-        // The desktop stand-ins (confirm sheet, sponsor break) instead of the fakes.
-        bool desktopSdks = false;
         // Preference values written before the game starts.
         std::vector<std::pair<std::string, int>> ints;
         std::vector<std::pair<std::string, std::string>> strings;
