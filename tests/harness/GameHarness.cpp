@@ -46,6 +46,8 @@ void Collect(engine::GameObject* go, std::vector<engine::GameObject*>& out) {
 }  // namespace
 
 GameHarness::GameHarness(Setup setup) {
+    // Test machines have no sound card: the mixer plays into SDL's dummy device.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     dataDir_ = MakeTempDir();
     engine::Log::SetQuiet(true);
     engine::Clock::UseTestClock(1767225600000);  // 2026-01-01 00:00 UTC

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Clock.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/content/LevelManager.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/shell/GameController.h"
+#include "game/shell/PreferenceKeys.h"
 #include "harness/GameHarness.h"
 
 extern char** environ;
@@ -144,6 +146,14 @@ TEST_F(GameProcessTest, KilledAtRandomFramesTheAutoplayLosesNoCoinAndNoLevel) {
         GameProcess first(Args(start, {"--frames", "240"}));
         ASSERT_TRUE(first.Started());
         ASSERT_EQ(first.Wait(), 0);
+    }
+    // The gifts of the home screen were just taken: only level rewards add coins during the rounds.
+    {
+        engine::PreferenceStore::Open((start / "prefs.sqlite").string());
+        const long long now = engine::Clock::LocalTicks();
+        Prefs::SetTicks(PrefKey::DailyRewardTime, now);
+        Prefs::SetTicks(PrefKey::HourRewardTime, now);
+        engine::PreferenceStore::Close();
     }
     const Saved initial = Read(start);
     ASSERT_EQ(initial.level, 0);

@@ -22,9 +22,11 @@ int Playing(SoundsEnum sound) {
 }
 
 TEST(SoundScenarioTest, TheBuiltSceneSendsItsEffectsToTheMixer) {
-    // A new player lands in the first level; its tiles appear with a sound.
+    // A new player opens the first level; its tiles appear with a sound.
     GameHarness game(GameHarness::Setup::Stored({{"ZORVIC", 0}, {"CurrentLevelIndex", 0}}));
-    ASSERT_TRUE(game.RunUntil([] { return Mix_Playing(-1) > 0; }, 300));
+    game.RunFrames(2);
+    game.Game().gameController->LaunchGame();
+    ASSERT_TRUE(game.RunUntil([] { return Mix_Playing(-1) > 0; }, 300)) << "mixer open: " << engine::AudioMixer::IsOpen();
     EXPECT_TRUE(engine::AudioMixer::IsOpen());
     EXPECT_FALSE(SoundManagers::Instance()->SourcesPool().empty());
 }
