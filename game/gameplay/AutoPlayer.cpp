@@ -18,6 +18,7 @@
 #include "game/home/HomeSoloManager.h"
 #include "game/home/WinSoloView.h"
 #include "game/presentation/PopupManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/rewards/BonusVideo.h"
 #include "game/rewards/CoundDownUI.h"
 #include "game/rewards/DailyReward.h"
@@ -83,6 +84,7 @@ void AutoPlayer::Update() {
     }
     if (engine::Input* input = engine::Input::Current(); input && input->PendingSteps() > 0) return;
     if (HandleAd()) return;
+    if (FollowTutorial()) return;
     if (Navigate()) return;
     if (_game && _game->IsShown()) PlayLevel(*_game);
     if (_win && _win->IsShown()) {
@@ -105,6 +107,15 @@ bool AutoPlayer::HandleAd() {
     // Its close button shows after a moment.
     if (auto* close = interstitial->gameObject()->GetComponentInChildren<engine::Button>())
         Tap(close->gameObject(), false);
+    return true;
+}
+
+// A tutorial step waits for its tap: the copy or the got-it button it expects.
+bool AutoPlayer::FollowTutorial() {
+    const PopupManager* popups = PopupManager::Instance();
+    const TutorialManager* tuto = popups ? popups->Tutorial() : nullptr;
+    if (!tuto || !tuto->IsOpen()) return false;
+    if (engine::GameObject* expected = tuto->ExpectedTap()) Tap(expected, false);
     return true;
 }
 

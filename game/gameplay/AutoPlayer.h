@@ -48,6 +48,8 @@ private:
     void FollowFirstLaunchCredit();
     // An ad on screen: a video is sat through, an interstitial closed. False when none shows.
     bool HandleAd();
+    // A tutorial step is open: tap on through it. False when none is.
+    bool FollowTutorial();
     void PlayLevel(GamePlayController& game);
     void HandleGameOver(GamePlayController& game, PopupGameOver& popup);
     void LeaveWinView(WinSoloView& win);

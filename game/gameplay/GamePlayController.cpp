@@ -1,4 +1,5 @@
 #include "game/gameplay/GamePlayController.h"
+#include "game/tutorial/TutorialManager.h"
 
 #include <algorithm>
 #include <array>
@@ -215,7 +216,8 @@ void GamePlayController::Initialisation(const LevelBO& level, const ListeLevelBO
     _hasChrono = false;
     if (_Chrono) _Chrono->SetText(Format("#{0}", {std::to_string(_levelIndex)}));
     // The first level played with decoys becomes the one that teaches the trash.
-    if (_countFakeTile > 0 && Prefs::Get(PrefKey::TutorialTrash) == -1) Prefs::Set(PrefKey::TutorialTrash, _levelIndex);
+    if (_countFakeTile > 0 && TutorialManager::FirstLevelToAppearTrash() == -1)
+        TutorialManager::SetFirstLevelToAppearTrash(_levelIndex);
     Initialisation();
 }
 
@@ -420,6 +422,10 @@ Routine GamePlayController::ProcessGoodTile(Tuile* tuile, std::vector<Tuile*> an
         } else {
             CrossFadeTitle(false);
         }
+    } else if (!IsTournament() && _levelIndex == 0 && _choosenTuiles.size() == 1) {
+        TutorialManager* tuto = Tutorial();
+        if (tuto && !tuto->GameGoalDone() && !_listWordGamePlay->WordsProcess().empty())
+            tuto->ActivateGameGoal(_listWordGamePlay->WordsProcess()[0], ThemeColor());
     }
     SoundManagers::Play(SoundsEnum::Correct_Tile);
 }
@@ -508,6 +514,20 @@ Routine GamePlayController::ProcessBadTile(Tuile* tuile) {
     SoundManagers::Play(SoundsEnum::Fake_Tile);
     tuile->UpdateColor(_AnswerArea->Setting().BadAnswerColor);
     co_await tuile->VibrateRoutine(_Settings.NumberOfVibration, _Settings.TimbeByVibration, _Settings.TargetAngle);
+    if (TutorialManager* tuto = IsTournament() ? nullptr : Tutorial()) {
+        const WrongTileStep step =
+            WrongTileStepFor(_levelIndex, SoloSettings(), CurrentLife(), TutorialManager::HasAlreadyShowWrongTile(),
+                             TutorialManager::HasAlreadyShowNoMoreLife());
+        if (step == WrongTileStep::WrongTile) tuto->ActivateWrongTile(tuile);
+        if (step == WrongTileStep::NoMoreLife) tuto->ActivateNoMoreLife(_HeartLife);
+        if (step != WrongTileStep::None) {
+            co_await engine::NextFrame{};
+            co_await engine::WaitWhile([] {
+                const PopupManager* popups = PopupManager::Instance();
+                return popups && popups->ISActif();
+            });
+        }
+    }
     co_await RemoveTuileRoutine(tuile);
     ApplyThemeColor(tuile);
     ConsumeLife(1);
@@ -795,8 +815,53 @@ void GamePlayController::ActivateTutorial() {
     ShowLevelTutorial();
 }
 
-void GamePlayController::ShowLevelTutorial() {}
+TutorialManager* GamePlayController::Tutorial() {
+    PopupManager* popups = PopupManager::Instance();
+    return popups ? popups->Tutorial() : nullptr;
+}
 
+void GamePlayController::ShowLevelTutorial() {
+    TutorialManager* tuto = Tutorial();
+    if (!tuto) return;
+    const SoloModeSetting& solo = SoloSettings();
+    const int trashLevel = TutorialManager::FirstLevelToAppearTrash();
+    switch (LevelStartStep(_levelIndex, solo, trashLevel)) {
+        case LevelTutorialStep::FirstTile:
+            if (Tuile* tile = FindNextIndiceTile()) tuto->ActivateTouchFirstTileTutorial(tile, _Title, ThemeColor());
+            break;
+        case LevelTutorialStep::Lives: tuto->ActivateLifeCounter(_HeartLife); break;
+        case LevelTutorialStep::Clue: tuto->ActivateClue(_IndicesPieceButton); break;
+        case LevelTutorialStep::ClueVideo: tuto->ActivateClueVideo(_IndiceVideoButton); break;
+        case LevelTutorialStep::Trash: tuto->ActivateTrash(_TrashsButton); break;
+        case LevelTutorialStep::Magnifier: tuto->ActivateShuffle(_LoupesButton); break;
+        case LevelTutorialStep::None: break;
+    }
+}
+
+LevelTutorialStep GamePlayController::LevelStartStep(int levelIndex, const SoloModeSetting& solo, int firstLevelToAppearTrash) {
+    if (levelIndex == 0) return LevelTutorialStep::FirstTile;
+    if (levelIndex == solo.IndexLevelLife) return LevelTutorialStep::Lives;
+    if (levelIndex == solo.IndexLevelIndicePiece) return LevelTutorialStep::Clue;
+    if (levelIndex == solo.IndexLevelIndiceVideo) return LevelTutorialStep::ClueVideo;
+    if (firstLevelToAppearTrash != -1 && levelIndex == firstLevelToAppearTrash) return LevelTutorialStep::Trash;
+    if (levelIndex == solo.IndexLevelLoupe) return LevelTutorialStep::Magnifier;
+    return LevelTutorialStep::None;
+}
+
+WrongTileStep GamePlayController::WrongTileStepFor(int levelIndex, const SoloModeSetting& solo, int currentLife,
+                                                   bool wrongTileShown, bool noMoreLifeShown) {
+    if (levelIndex < solo.IndexLevelLife) return WrongTileStep::None;
+    if (!wrongTileShown) return WrongTileStep::WrongTile;
+    if (currentLife == 1 && !noMoreLifeShown) return WrongTileStep::NoMoreLife;
+    return WrongTileStep::None;
+}
+
+engine::Color GamePlayController::ThemeColor() const {
+    const GameController* controller = GameController::Instance();
+    return controller ? controller->ColorTheme() : engine::Color{1, 1, 1, 1};
+}
+
+// The stopwatch step is built with the tournament views.
 void GamePlayController::ShowTournamentFirstGameTutorial() {}
 
 // The time spent reading the first tournament game's explanation is not counted.

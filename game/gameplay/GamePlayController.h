@@ -28,9 +28,15 @@ class GridGame;
 class PopupGameOver;
 class Tuile;
 class TuileManager;
+class TutorialManager;
 struct LevelBO;
 struct ListeLevelBO;
 struct TournamentBO;
+
+// The step a solo level offers when it starts; at most one.
+enum class LevelTutorialStep { None, FirstTile, Lives, Clue, ClueVideo, Trash, Magnifier };
+// The step a wrong tile of a solo level offers.
+enum class WrongTileStep { None, WrongTile, NoMoreLife };
 
 // The level-play screen and its rules: builds the answer engine and the
 // tiles of a solo level or a tournament draw, takes every tap on a tile,
@@ -138,6 +144,12 @@ public:
     bool GelChrono() const { return _gelChrono; }
     int64_t StartTimeChrono() const { return _startTimeChrono; }
 
+    // First matching line wins: level 0, lives, paid clue, video clue, the
+    // first level with decoys, magnifier.
+    static LevelTutorialStep LevelStartStep(int levelIndex, const SoloModeSetting& solo, int firstLevelToAppearTrash);
+    static WrongTileStep WrongTileStepFor(int levelIndex, const SoloModeSetting& solo, int currentLife,
+                                          bool wrongTileShown, bool noMoreLifeShown);
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -167,6 +179,8 @@ private:
     engine::Routine ChronoAfterTutorialRoutine();
     // Tutorial hooks, filled in by the tutorial.
     void ShowLevelTutorial();
+    static TutorialManager* Tutorial();
+    engine::Color ThemeColor() const;
     void ShowTournamentFirstGameTutorial();
     engine::Routine UnActivateRoutine(std::function<void()> action);
     // Taps come back after a sequence, unless the list is done.

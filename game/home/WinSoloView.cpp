@@ -1,4 +1,5 @@
 #include "game/home/WinSoloView.h"
+#include "game/tutorial/TutorialManager.h"
 
 #include <cmath>
 #include <string>
@@ -176,9 +177,12 @@ void WinSoloView::EndCountDown() {
         StartRoutine(AnimationsManager::GoToDestination(_NextButton, kNextMoveTime, {0, 0, 0}, true));
 }
 
-bool WinSoloView::BonusVideoTutorialShown() const { return Prefs::GetBool(PrefKey::TutorialBonusVideo); }
+bool WinSoloView::BonusVideoTutorialShown() const { return TutorialManager::HasAlreadyShowBonusVideo(); }
 
-void WinSoloView::ShowBonusVideoTutorial() {}
+void WinSoloView::ShowBonusVideoTutorial() {
+    PopupManager* popups = PopupManager::Instance();
+    if (TutorialManager* tuto = popups ? popups->Tutorial() : nullptr) tuto->ActivateBonusVideo(_BonusVideo);
+}
 
 // [SECTION] Buttons
 

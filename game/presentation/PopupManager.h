@@ -10,6 +10,7 @@ namespace zorvic {
 
 class AlertManager;
 class PopupUtils;
+class TutorialManager;
 
 // Owns the one popup layer over the screen. Opening a popup first resets
 // the layer (every popup in it hidden), then shows the one asked for.
@@ -24,6 +25,8 @@ public:
     std::function<void(bool isDailyReward)> _dailyRewardActivate;
     engine::GameObject* _bonusVideoIntro = nullptr;
     zorvic::PopupUtils* _popupUtils = nullptr;
+    // The single tutorial of the scene, on this layer.
+    TutorialManager* _tutorial = nullptr;
 
     void OpenBonusVideo();
     void OpenDailyReward(bool isDailyReward);
@@ -38,6 +41,7 @@ public:
     zorvic::PopupUtils* PopupUtils() const { return _popupUtils; }
     engine::GameObject* BonusVideo() const { return _bonusVideo; }
     engine::GameObject* DailyReward() const { return _dailyReward; }
+    TutorialManager* Tutorial() const { return _tutorial; }
 
     // A popup that opens and closes the layer through its own actions (the
     // alert box, the tutorial): opening resets and shows the layer first,

@@ -23,6 +23,7 @@
 #include "game/scene/RewardsViewBuilder.h"
 #include "game/scene/SettingsViewBuilder.h"
 #include "game/scene/ShopViewBuilder.h"
+#include "game/scene/TutorialViewBuilder.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/WinSoloViewBuilder.h"
@@ -153,6 +154,7 @@ std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const Launc
     // Before the other reward popups, so the counters overlay draws over it.
     BuildDailyRewardPopup(*game->popups);
     RewardsViewBuilder::Build(*game->popups, GameplayViewBuilder::ReadGameSettings());
+    TutorialViewBuilder::Build(*game->popups);
     BuildToast(game->overlay);
 
     BuildNotificationToast(canvas);
