@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/Tuile.h"
@@ -200,13 +202,15 @@ void TutorialManager::Init() {
     if (_bonusVideo.gotIt) _bonusVideo.gotIt->onClick += [this] { EndBonusVideo(); };
 }
 
-void TutorialManager::Begin() {
+void TutorialManager::Begin(const char* step) {
+    // A trace to find a step in a long recorded run.
+    engine::Log::Info(std::string("Tutorial: ") + step + " at frame " + std::to_string(engine::Time::frameCount()));
     _open = true;
     _expected = nullptr;
     ActivateAction.Invoke();
 }
 
-void TutorialManager::Show(TutorialPanel& panel) {
+void TutorialManager::ShowPanel(TutorialPanel& panel) {
     Show(panel.root, true);
     if (panel.gotIt) Show(panel.gotIt->gameObject(), true);
 }
@@ -235,11 +239,24 @@ engine::Routine TutorialManager::AWaiter(float sec, std::function<void()> action
 
 void TutorialManager::ActivateTouchFirstTileTutorial(Tuile* tuile, engine::Text* Title, engine::Color color) {
     if (!tuile) return;
-    Begin();
+    Begin("first tile");
     SetText(_firstTileText, Format(Tr(_FormatTouchFirstTileAdresse), {Format(_colorFormat, {HtmlColor(color), tuile->Text()})}));
     Show(FirstTileShown(), true);
     if (Title) MakeCopy(Title->gameObject(), _root, {});
-    engine::Handle<Tuile> real(tuile);
+    StartRoutine(FirstTileCopyRoutine(engine::Handle<Tuile>(tuile)));
+}
+
+// The grid is still popping its tiles in: copy the tile once it has its size.
+engine::Routine TutorialManager::FirstTileCopyRoutine(engine::Handle<Tuile> real) {
+    const double until = engine::Time::Now() + kSettleLimit;
+    co_await engine::WaitUntil([real, until] {
+        const Tuile* t = real.Get();
+        if (!t || engine::Time::Now() >= until) return true;
+        const engine::Vec3 scale = t->Rect().LocalScale();
+        return std::abs(scale.x - t->ScaleGrid.x) < 0.01f && std::abs(scale.y - t->ScaleGrid.y) < 0.01f;
+    });
+    Tuile* tuile = real.Get();
+    if (!tuile || !_open) co_return;
     _expected = MakeCopy(tuile->gameObject(), _root, [this, real] {
         DestroyCopies();
         UnActivate();
@@ -248,17 +265,17 @@ void TutorialManager::ActivateTouchFirstTileTutorial(Tuile* tuile, engine::Text*
 }
 
 void TutorialManager::ActivateGameGoal(const std::string& answer, engine::Color color) {
-    Begin();
+    Begin("game goal");
     const std::string pattern = Tr(_FormatGameGoalAdresse) + _gameGoalSuffix;
     SetText(_TextGeneral, Format(pattern, {Format(_colorFormat, {HtmlColor(color), answer})}));
     _gameGoalDone = true;
-    Show(_general);
+    ShowPanel(_general);
     _expected = _general.gotIt ? _general.gotIt->gameObject() : nullptr;
 }
 
 void TutorialManager::ActivateLifeCounter(GameObject* heart) {
-    Begin();
-    Show(_life);
+    Begin("lives");
+    ShowPanel(_life);
     SetText(_life.text, Format(_lifeCounterFormat, {Tr(_FormatLifecounterTitleAdresse), Tr(_FormatLifecounterMessageAdresse)}));
     MakeCopy(heart, _life.root, {});
     _expected = _life.gotIt ? _life.gotIt->gameObject() : nullptr;
@@ -266,8 +283,8 @@ void TutorialManager::ActivateLifeCounter(GameObject* heart) {
 
 void TutorialManager::ActivateClue(engine::Button* clue) {
     if (!clue) return;
-    Begin();
-    Show(_clue);
+    Begin("clue");
+    ShowPanel(_clue);
     SetText(_clue.text, Format(Tr(_AdresseClueJokerMessage), {Sprite(_NameSpriteClue)}));
     engine::Handle<engine::Button> real(clue);
     _expected = MakeCopy(clue->gameObject(), _clue.root, [this, real] {
@@ -279,8 +296,8 @@ void TutorialManager::ActivateClue(engine::Button* clue) {
 
 void TutorialManager::ActivateClueVideo(engine::Button* clue) {
     if (!clue) return;
-    Begin();
-    Show(_clueVideo);
+    Begin("video clue");
+    ShowPanel(_clueVideo);
     SetText(_clueVideo.text, Format(Tr(_AdresseClueJokerMessageVideo), {Sprite(_NameSpriteClueVideo)}));
     engine::Handle<engine::Button> real(clue);
     _expected = MakeCopy(clue->gameObject(), _clueVideo.root, [this, real] {
@@ -291,8 +308,8 @@ void TutorialManager::ActivateClueVideo(engine::Button* clue) {
 }
 
 void TutorialManager::ActivateWrongTile(Tuile* wrongtile) {
-    Begin();
-    Show(_wrongTile);
+    Begin("wrong tile");
+    ShowPanel(_wrongTile);
     SetText(_wrongTile.text, Format(_lifeCounterFormat, {Tr(_AdresseWrongTileTitle), Tr(_AdresseWrongTileMessage)}));
     if (wrongtile) MakeCopy(wrongtile->gameObject(), _root, {});
     Prefs::SetBool(PrefKey::TutorialWrongTile, true);
@@ -300,8 +317,8 @@ void TutorialManager::ActivateWrongTile(Tuile* wrongtile) {
 }
 
 void TutorialManager::ActivateNoMoreLife(GameObject* heart) {
-    Begin();
-    Show(_noMoreLife);
+    Begin("last life");
+    ShowPanel(_noMoreLife);
     SetText(_noMoreLife.text, Format(_lifeCounterFormat, {Tr(_AdresseNoMoreLifeTitle), Tr(_AdresseNoMoreLifeMessage)}));
     MakeCopy(heart, _noMoreLife.root, {});
     Prefs::SetBool(PrefKey::TutorialNoMoreLife, true);
@@ -310,8 +327,8 @@ void TutorialManager::ActivateNoMoreLife(GameObject* heart) {
 
 void TutorialManager::ActivateTrash(engine::Button* trash) {
     if (!trash) return;
-    Begin();
-    Show(_trash);
+    Begin("trash");
+    ShowPanel(_trash);
     Show(_trash.page1, true);
     Show(_trash.page2, false);
     MoveArrowTo(_trash, trash->gameObject());
@@ -335,8 +352,8 @@ void TutorialManager::ActivateTrash(engine::Button* trash) {
 
 void TutorialManager::ActivateShuffle(engine::Button* shuffle) {
     if (!shuffle) return;
-    Begin();
-    Show(_shuffle);
+    Begin("magnifier");
+    ShowPanel(_shuffle);
     MoveArrowTo(_shuffle, shuffle->gameObject());
     SetText(_shuffle.text, Format(Tr(_AdresseShuffleMessage), {Sprite(_NameSpriteShuffle)}));
     engine::Handle<engine::Button> real(shuffle);
@@ -348,8 +365,8 @@ void TutorialManager::ActivateShuffle(engine::Button* shuffle) {
 }
 
 void TutorialManager::ActivateEndGroup(GameObject* coin) {
-    Begin();
-    Show(_endGroup);
+    Begin("end of group");
+    ShowPanel(_endGroup);
     SetText(_endGroup.text, Tr(_AdresseEndGroupMessage));
     if (GameObject* copy = MakeCopy(coin, _endGroup.slot ? _endGroup.slot : _endGroup.root, {})) {
         // Out of its card: centred in the panel's slot, its text white on the dark.
@@ -363,8 +380,8 @@ void TutorialManager::ActivateEndGroup(GameObject* coin) {
 
 void TutorialManager::ActivateBonusVideo(GameObject* button) {
     if (!button) return;
-    Begin();
-    Show(_bonusVideo);
+    Begin("bonus video");
+    ShowPanel(_bonusVideo);
     SetText(_bonusVideo.text, Tr(_AdresseBonusVideoMessage));
     _movedButton = button;
     _movedParent = button->Parent();

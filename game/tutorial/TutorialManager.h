@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -76,6 +77,8 @@ public:
     static constexpr const char* _boldFormat = "<b>{0}</b>";
     static constexpr const char* _gameGoalSuffix = "\n{0}";
     static constexpr float kTrashWait = 0.2f;
+    // Longest wait for a tile still popping in before it is copied.
+    static constexpr float kSettleLimit = 1.0f;
 
     // Stored flags.
     static bool HasAlreadyShowWrongTile();
@@ -118,14 +121,15 @@ public:
     static engine::GameObject* CopyControl(engine::GameObject* source, engine::GameObject* parent);
 
 private:
-    void Begin();
+    void Begin(const char* step);
     engine::GameObject* FirstTileShown() const;
-    void Show(TutorialPanel& panel);
+    void ShowPanel(TutorialPanel& panel);
     // The copy, tappable: the tap runs `onTap`.
     engine::GameObject* MakeCopy(engine::GameObject* source, engine::GameObject* parent, std::function<void()> onTap);
     void DestroyCopies();
     void MoveArrowTo(TutorialPanel& panel, engine::GameObject* target);
     engine::Routine BonusVideoWatch(engine::GameObject* button);
+    engine::Routine FirstTileCopyRoutine(engine::Handle<Tuile> real);
     void EndBonusVideo();
 
     bool _gameGoalDone = false;
