@@ -249,9 +249,13 @@ void TutorialManager::ActivateTouchFirstTileTutorial(Tuile* tuile, engine::Text*
 // The grid is still popping its tiles in: copy the tile once it has its size.
 engine::Routine TutorialManager::FirstTileCopyRoutine(engine::Handle<Tuile> real) {
     const double until = engine::Time::Now() + kSettleLimit;
-    co_await engine::WaitUntil([real, until] {
-        const Tuile* t = real.Get();
-        if (!t || engine::Time::Now() >= until) return true;
+    // Pointers only in the predicate: g++ 12 may destroy a coroutine's
+    // temporaries twice, which captured copies would not survive.
+    const engine::Handle<Tuile>* watched = &real;
+    const double* deadline = &until;
+    co_await engine::WaitUntil([watched, deadline] {
+        const Tuile* t = watched->Get();
+        if (!t || engine::Time::Now() >= *deadline) return true;
         const engine::Vec3 scale = t->Rect().LocalScale();
         return std::abs(scale.x - t->ScaleGrid.x) < 0.01f && std::abs(scale.y - t->ScaleGrid.y) < 0.01f;
     });
