@@ -114,8 +114,17 @@ bool AutoPlayer::HandleAd() {
 bool AutoPlayer::FollowTutorial() {
     const PopupManager* popups = PopupManager::Instance();
     const TutorialManager* tuto = popups ? popups->Tutorial() : nullptr;
-    if (!tuto || !tuto->IsOpen()) return false;
-    if (engine::GameObject* expected = tuto->ExpectedTap()) Tap(expected, false);
+    if (!tuto || !tuto->IsOpen()) {
+        _tutorialTarget = nullptr;
+        return false;
+    }
+    engine::GameObject* expected = tuto->ExpectedTap();
+    if (expected != _tutorialTarget) {
+        // A new page: left on screen a moment, as a player would read it.
+        _tutorialTarget = expected;
+        _tutorialFrames = 0;
+    }
+    if (expected && ++_tutorialFrames >= FramesOnTutorial) Tap(expected, false);
     return true;
 }
 

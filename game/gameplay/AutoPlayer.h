@@ -33,6 +33,8 @@ public:
     int FramesToWaitForReward = 60 * 15;
     // How long the win view may take to open its bonus offer.
     int FramesToWaitForBonus = 60 * 6;
+    // Frames a tutorial page is read before its tap.
+    int FramesOnTutorial = 40;
 
     // Frames a home screen is left on screen before the bot acts on it.
     int FramesOnHome = 45;
@@ -75,6 +77,8 @@ private:
     // A rewarded video was asked for: frames left to wait for its reward.
     int _rewardWait = 0;
     bool _bonusAsked = false;
+    const engine::GameObject* _tutorialTarget = nullptr;
+    int _tutorialFrames = 0;
     bool _started = false;
     int _coinsAtStart = 0;
     bool _firstLaunchPending = false;

@@ -21,7 +21,7 @@ inline constexpr float ButtonWidth = 420;
 inline constexpr float TextSize = 50;
 inline constexpr float ArrowSize = 120;
 // Above the joker bar, pointing down at it.
-inline constexpr float ArrowY = -560;
+inline constexpr float ArrowY = -410;
 }  // namespace Look
 
 engine::Text* CardText(GameObject* card, float height, float top) {
@@ -85,19 +85,17 @@ TutorialManager* TutorialViewBuilder::Build(PopupManager& popups) {
     tuto->_general = Panel(root, "General", 300, -60, true);
     tuto->_TextGeneral = tuto->_general.text;
     tuto->_life = Panel(root, "Life", 300, 150, true);
-    tuto->_clue = Panel(root, "Clue", 260, -120, false);
+    tuto->_clue = Panel(root, "Clue", 200, -120, false);
     tuto->_clueVideo = Panel(root, "ClueVideo", 260, -120, true);
     tuto->_wrongTile = Panel(root, "WrongTile", 300, 250, true);
     tuto->_noMoreLife = Panel(root, "NoMoreLife", 300, 150, true);
     tuto->_trash = Panel(root, "Trash", 260, -120, true);
-    tuto->_shuffle = Panel(root, "Shuffle", 260, -120, false);
+    tuto->_shuffle = Panel(root, "Shuffle", 200, -120, false);
     tuto->_endGroup = Panel(root, "EndGroup", 240, 0, true);
     tuto->_bonusVideo = Panel(root, "BonusVideo", 240, 300, true);
 
-    for (TutorialPanel* panel : {&tuto->_clue, &tuto->_clueVideo, &tuto->_trash, &tuto->_shuffle}) {
-        // Points at the joker bar where the copy shows.
-        panel->arrow = Arrow(panel->root);
-    }
+    // Between the card and the joker bar, pointing down at the copy.
+    for (TutorialPanel* panel : {&tuto->_trash, &tuto->_shuffle}) panel->arrow = Arrow(panel->root);
     // Two pages on one card: the second has no button, the copy is the way on.
     tuto->_trash.page1 = tuto->_trash.text->gameObject();
     GameObject* card = tuto->_trash.page1->Parent();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "GameTestScene.h"
+#include "game/GameTestScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/GamePlayController.h"
