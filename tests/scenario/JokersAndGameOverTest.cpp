@@ -25,7 +25,9 @@ class JokersAndGameOverTest : public ::testing::Test {
 protected:
     JokersAndGameOverTest()
         : harness(GameHarness::Setup::Stored(
-              {{"CurrentLevelIndex", 6}, {"ZORVIC", 0}, {"PIECE", 500}, {"TUTORIAL_TRASH", 5}})) {
+              {{"CurrentLevelIndex", 6}, {"ZORVIC", 0}, {"PIECE", 500}, {"TUTORIAL_TRASH", 5},
+               // The wrong-tile and last-life explanations were read long ago.
+               {"TUTORIAL_WRONGTILE", 1}, {"TUTORIAL_NOMORELIFE", 1}})) {
         const char* dirEnv = std::getenv("ZORVIC_SCREENS_DIR");
         dir = dirEnv ? dirEnv : harness.DataDir();
         std::filesystem::create_directories(dir);

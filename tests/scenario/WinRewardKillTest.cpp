@@ -8,6 +8,8 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/content/LevelManager.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/presentation/PopupManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/gameplay/Tuile.h"
 #include "game/home/WinSoloView.h"
 #include "game/store/StoreManager.h"
@@ -50,15 +52,28 @@ TEST(WinRewardKillTest, AKillAtAnyFrameOfTheWinLeavesRewardAndLevelTogetherAndRe
         const ListWordGamePlay* rules = play.WordGame();
         std::vector<std::string> pieces;
         for (const auto& answer : rules->CutWords()) pieces.insert(pieces.end(), answer.begin(), answer.end());
-        for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-            ASSERT_TRUE(game.RunUntil([&] { return play.TuileInteractable() && play.FindTuileInGrid(pieces[i]); }));
-            game.Tap(play.FindTuileInGrid(pieces[i])->gameObject());
+        // The first level explains itself: read each step, as a player would.
+        TutorialManager* tuto = game.Game().popups->Tutorial();
+        auto passTutorial = [&] {
+            while (tuto->IsOpen()) {
+                ASSERT_TRUE(game.RunUntil([&] { return !tuto->IsOpen() || tuto->ExpectedTap(); }));
+                if (tuto->IsOpen()) game.Tap(tuto->ExpectedTap());
+                game.RunFrames(2);
+            }
+        };
+        const size_t total = pieces.size();
+        auto left = [&] { return total - play.ChoosenTuiles().size() - play.CompletedTuiles().size(); };
+        for (;;) {
+            passTutorial();
+            ASSERT_TRUE(game.RunUntil([&] { return tuto->IsOpen() || (play.TuileInteractable() && play.FindNextIndiceTile()); }));
+            if (tuto->IsOpen()) continue;
+            if (left() == 1) break;
+            game.Tap(play.FindNextIndiceTile()->gameObject());
             game.RunFrames(2);
         }
-        ASSERT_TRUE(game.RunUntil([&] { return play.TuileInteractable() && play.FindTuileInGrid(pieces.back()); }));
         before = {game.Game().levelManager->CurrentLevelIndex(), game.Game().storeManager->Pieces()};
         reward = play.Reward();
-        game.Tap(play.FindTuileInGrid(pieces.back())->gameObject());
+        game.Tap(play.FindNextIndiceTile()->gameObject());
         int afterWin = 0;
         for (int frame = 0; frame < 900 && afterWin < 150; ++frame) {
             game.RunFrames(1);
