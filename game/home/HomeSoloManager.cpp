@@ -16,6 +16,7 @@
 #include "game/shell/PreferenceKeys.h"
 #include "game/shell/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace zorvic {
 
@@ -225,7 +226,11 @@ void HomeSoloManager::SetButtonsInteractable(bool on) {
 
 void HomeSoloManager::ActivateTournamentEntry() { TutorialTournamentEntryAction.Invoke(); }
 
-void HomeSoloManager::ActivateEndGroup(engine::GameObject* target) { TutorialEndGroupAction.Invoke(target); }
+void HomeSoloManager::ActivateEndGroup(engine::GameObject* target) {
+    TutorialEndGroupAction.Invoke(target);
+    if (PopupManager* popups = PopupManager::Instance())
+        if (TutorialManager* tutorial = popups->Tutorial()) tutorial->ActivateEndGroup(target);
+}
 
 bool HomeSoloManager::HasAlreadyShowTournamentEntry() { return Prefs::GetBool(PrefKey::TutorialTournamentEntry); }
 
