@@ -359,6 +359,18 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 
 bool PreferenceStore::HasKey(const std::string& key) { return impl_->values.contains(key); }
 
+std::vector<std::string> PreferenceStore::Keys() {
+    std::vector<std::string> keys;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT name FROM prefs ORDER BY name", -1, &list, nullptr) != SQLITE_OK) return keys;
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(list, 0));
+        keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(list, 0)));
+    }
+    sqlite3_finalize(list);
+    return keys;
+}
+
 void PreferenceStore::DeleteKey(const std::string& key) {
     impl_->values.erase(key);
     if (impl_->unsaved) return Landed(impl_->WriteAll(), "DeleteKey");

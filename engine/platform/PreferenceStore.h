@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,8 @@ public:
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key);
+    // Every key held, in key order (the store file's own check and tools).
+    std::vector<std::string> Keys();
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Writes no longer reach a file: what the player does now is lost at exit.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -69,6 +70,11 @@ TEST_F(PreferenceStoreTest, ValuesSurviveClosingAndReopening) {
         EXPECT_EQ(reopened.GetString(key, "default"), value) << key;
     }
     EXPECT_EQ(reopened.GetInt("PIECE"), 300);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : strings) keys.push_back(key);
+    for (const auto& [key, value] : ints) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(reopened.Keys(), keys);
     for (const auto& [key, value] : ints) {
         if (key != "PIECE") {
             EXPECT_EQ(reopened.GetInt(key, 7), value) << key;

@@ -1,0 +1,11 @@
+// The remote configuration defaults asset (key name -> default text).
+#include "fuzz/Harness.h"
+#include "game/shell/RemoteConfigSetting.h"
+
+using namespace zorvic;
+
+ZORVIC_FUZZ_HARNESS(RemoteConfigDefaults, "remote-config-defaults") {
+    const RemoteConfigSetting setting = RemoteConfigSetting::FromJson(std::string(fuzz::Text(data, size)));
+    (void)setting.DataToDict();
+    for (const DataRemote& entry : setting.Datas()) (void)setting.Value(entry.KEY());
+}
