@@ -24,14 +24,15 @@ void RemoveScratch() {
 }  // namespace
 
 const std::string& ScratchDir() {
-    static const std::string dir = [] {
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const std::string& dir = *new std::string([] {
         // Memory-backed when the machine has it: the store harness writes a file per input.
         const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
         std::string pattern = std::string(base) + "/zorvic-fuzz.XXXXXX";
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder in " + std::string(base));
         std::atexit(RemoveScratch);
         return pattern;
-    }();
+    }());
     return dir;
 }
 

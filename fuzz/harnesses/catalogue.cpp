@@ -1,5 +1,6 @@
 // The level catalogue as the game reads a shipped, cached or downloaded copy:
 // the rules check, the records, the language runs and every lookup.
+// links: zorvic_game_parsers
 #include "engine/core/JsonText.h"
 #include "fuzz/Harness.h"
 #include "game/content/CatalogueRules.h"

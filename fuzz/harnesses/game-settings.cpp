@@ -1,4 +1,5 @@
 // A --config file merged over the shipped settings, then read as the game does.
+// links: zorvic_game_parsers
 #include "engine/platform/Storage.h"
 #include "fuzz/Harness.h"
 #include "game/shell/GameSettings.h"

@@ -1,5 +1,6 @@
 // A preference store file of any content: opened (a damaged one is moved
 // aside), every key read as both kinds, one write, closed.
+// links: zorvic_engine SQLite::SQLite3
 #include <filesystem>
 
 #include "engine/platform/PreferenceStore.h"

@@ -1,4 +1,5 @@
 // The remote configuration defaults asset (key name -> default text).
+// links: zorvic_game_parsers
 #include "fuzz/Harness.h"
 #include "game/shell/RemoteConfigSetting.h"
 

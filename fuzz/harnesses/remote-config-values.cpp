@@ -1,4 +1,5 @@
 // Live remote values as fetched from the content host.
+// links: zorvic_sdk
 #include "fuzz/Harness.h"
 #include "sdk/remoteconfig/DesktopRemoteConfigService.h"
 

@@ -1,4 +1,5 @@
 // Label markup and the colour texts it and the themes carry.
+// links: zorvic_engine SQLite::SQLite3
 #include "engine/core/ColorUtility.h"
 #include "engine/ui/RichText.h"
 #include "fuzz/Harness.h"

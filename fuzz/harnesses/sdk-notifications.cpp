@@ -1,4 +1,5 @@
 // The local notification stand-in starting on a notifications.json of the last run.
+// links: zorvic_sdk
 #include "engine/platform/Storage.h"
 #include "fuzz/Harness.h"
 #include "sdk/notifications/DesktopNotificationService.h"

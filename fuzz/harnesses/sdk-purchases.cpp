@@ -1,4 +1,5 @@
 // The test store starting on a purchases.json of the last run.
+// links: zorvic_sdk
 #include <filesystem>
 
 #include "engine/platform/Storage.h"

@@ -1,4 +1,5 @@
 // The remote configuration stand-in starting on a cache file of the last run.
+// links: zorvic_sdk
 #include "engine/platform/Storage.h"
 #include "fuzz/Harness.h"
 #include "sdk/remoteconfig/DesktopRemoteConfigService.h"

@@ -2,6 +2,7 @@
 // tournament. The first byte picks the endpoint. A "signature" of "*" is
 // replaced by the right one, so inputs can get past the signature check and
 // reach what lies behind it.
+// links: zorvic_server_core zorvic_engine
 #include <nlohmann/json.hpp>
 
 #include "fuzz/Harness.h"

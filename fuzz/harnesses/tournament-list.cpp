@@ -1,4 +1,5 @@
 // The client's record of the tournament list the content host answers.
+// links: zorvic_game_parsers
 #include "fuzz/Harness.h"
 #include "game/online/TournamentBO.h"
 

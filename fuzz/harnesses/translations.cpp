@@ -1,5 +1,6 @@
 // A translation file as the LocalizationManager loads it, looked up by the
 // paths the game asks for and by every path the file itself holds.
+// links: zorvic_game_parsers
 #include <nlohmann/json.hpp>
 
 #include "fuzz/Harness.h"

@@ -70,6 +70,12 @@ TEST(StringExtension, NumbersEachPlaceholderInOrder) {
         {"Tap [PARIS] and [ROME]", "Tap {0} and {1}"},
         {"no placeholder", "no placeholder"},
         {"%", "%"},
+        {"[a\nb] [c]", "[a\nb] {0}"},
+        {"[[x] %li%d", "{0} {1}{2}"},
+        {"[unclosed %@", "[unclosed {0}"},
+        // Unclosed brackets by the thousand: once seconds of backtracking.
+        {std::string(20000, '['), std::string(20000, '[')},
+        {std::string(20000, '[') + "]", "{0}"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StringExtension::TranslateIosInterpolation(c.text, pattern), c.numbered) << c.text;
