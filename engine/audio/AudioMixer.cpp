@@ -18,6 +18,7 @@ constexpr int kBufferFrames = 1024;
 struct MixerState {
     bool open = false;
     bool failed = false;
+    bool held = false;
     int generation = 0;
     int nextChannel = 0;
     std::vector<int> freeChannels;
@@ -95,5 +96,24 @@ float AudioMixer::ChannelVolume(int channel) {
     if (!State().open || channel < 0) return 0.0f;
     return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void AudioMixer::Hold(bool held) {
+    MixerState& s = State();
+    s.held = held;
+    if (!s.open) return;
+    // A paused channel still counts as playing; sources pause the ones they
+    // start while held.
+    if (held) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+bool AudioMixer::IsHeld() { return State().held; }
 
 }  // namespace engine

@@ -29,6 +29,12 @@ public:
     static int ChannelCount();
     // The channel's volume in [0, 1] as the mixer applies it.
     static float ChannelVolume(int channel);
+
+    // Holds the device still: nothing is mixed, so a started sound stays
+    // playing until stopped, whatever time passes. Tests hold it so that
+    // what plays does not depend on how fast the machine runs them.
+    static void Hold(bool held);
+    static bool IsHeld();
 };
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/platform/Clock.h"
 
 namespace engine {
 
@@ -47,6 +49,7 @@ void AudioSource::Play() {
     if (chunk) {
         ApplyVolume();
         if (Mix_PlayChannel(channel_, chunk, loop ? -1 : 0) == channel_) {
+            if (AudioMixer::IsHeld()) Mix_Pause(channel_);
             playing_ = clip;
             return;
         }
@@ -54,7 +57,14 @@ void AudioSource::Play() {
     // No device, or the mixer refused: play silently for the clip's length.
     silent_ = true;
     silentLoop_ = loop;
-    silentEnd_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(clip->duration()));
+    silentEnd_ = SilentNow() + clip->duration();
+}
+
+// Seconds on the test clock when one runs, so a silent sound ends as the
+// game's time moves; otherwise on the monotonic clock.
+double AudioSource::SilentNow() {
+    if (Clock::IsTestClock()) return static_cast<double>(Clock::UnixMs()) / 1000.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void AudioSource::Stop() {
@@ -64,7 +74,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const {
-    if (silent_) return silentLoop_ || Clock::now() < silentEnd_;
+    if (silent_) return silentLoop_ || AudioMixer::IsHeld() || SilentNow() < silentEnd_;
     return playing_ && HasLiveChannel() && Mix_Playing(channel_) != 0;
 }
 

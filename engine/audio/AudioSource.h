@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -41,7 +40,7 @@ public:
     void OnDisable() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    static double SilentNow();
     bool EnsureChannel();
     // A channel of the device that is open now.
     bool HasLiveChannel() const;
@@ -55,7 +54,7 @@ private:
     std::shared_ptr<const AudioClip> playing_;
     bool silent_ = false;
     bool silentLoop_ = false;
-    Clock::time_point silentEnd_{};
+    double silentEnd_ = 0;  // seconds of SilentNow
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/store/StoreManager.h"
 
 #include <climits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,11 +25,14 @@ constexpr int kMostFlyingCoins = 100;
 }  // namespace
 
 bool StoreManager::Apply(const PrefKey::IntKey& key, int count, const engine::Action<>& notify) {
-    long long next = static_cast<long long>(Prefs::Get(key)) + count;
+    const int before = Prefs::Get(key);
+    long long next = static_cast<long long>(before) + count;
     if (next < 0) return false;
     // Balances are 32-bit: saturate rather than wrap into a negative balance.
     if (next > INT_MAX) next = INT_MAX;
     Prefs::Set(key, static_cast<int>(next));
+    // The log keeps every balance change: a crash or a kill can be checked against it.
+    engine::Log::Info("wallet: " + std::string(key.name) + " " + std::to_string(before) + " -> " + std::to_string(next));
     notify.Invoke();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -185,10 +186,20 @@ std::vector<TestHttpRequest> TestHttpServer::Requests() const {
     return requests_;
 }
 
-int TestHttpServer::Hits(const std::string& path) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+int TestHttpServer::CountLocked(const std::string& path) const {
     return static_cast<int>(std::count_if(requests_.begin(), requests_.end(),
                                           [&path](const TestHttpRequest& r) { return r.path == path; }));
+}
+
+int TestHttpServer::Hits(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return CountLocked(path);
+}
+
+bool TestHttpServer::WaitForHits(const std::string& path, int count, double maxSeconds) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                             [&] { return CountLocked(path) >= count; });
 }
 
 void TestHttpServer::ClearRequests() {
@@ -231,6 +242,7 @@ void TestHttpServer::Serve(int fd) {
             requests_.push_back(request);
             silent = silentPaths_.count(request.path) > 0;
         }
+        arrived_.notify_all();
         if (silent) {
             HoldUntilClosed(fd, wakeRead_);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <list>
 #include <map>
@@ -74,6 +75,9 @@ public:
     std::vector<TestHttpRequest> Requests() const;
     // Number of requests received for a path, any method.
     int Hits(const std::string& path) const;
+    // Blocks until the path has had this many requests; false when the
+    // deadline, which only bounds a failure, passed first.
+    bool WaitForHits(const std::string& path, int count, double maxSeconds = 60) const;
     void ClearRequests();
 
 private:
@@ -86,6 +90,7 @@ private:
     void Serve(int fd);
     TestHttpResponse Answer(const TestHttpRequest& request);
     void JoinFinished();
+    int CountLocked(const std::string& path) const;
 
     int listenFd_ = -1;
     int wakeRead_ = -1;   // becomes readable when the server stops
@@ -95,6 +100,7 @@ private:
     std::list<Connection> connections_;  // touched by the accept thread only, then the destructor
 
     mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
     std::map<std::pair<std::string, std::string>, Handler> routes_;
     std::set<std::string> silentPaths_;
     std::vector<TestHttpRequest> requests_;

@@ -29,7 +29,7 @@ protected:
     void Serve(int status, const std::string& body) { server.Route("GET", kRemotePath, {status, body}); }
     bool Fetch(DesktopRemoteConfigService& service) {
         engine::Task<bool> done = service.FetchAndActivate();
-        engine::HttpClient::Instance().WaitAll(10);
+        engine::HttpClient::Instance().WaitAll(60);
         EXPECT_TRUE(done.IsReady());
         return done.IsReady() && done.Result();
     }

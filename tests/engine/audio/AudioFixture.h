@@ -11,15 +11,23 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Clock.h"
 
 namespace engine::testing {
 
-// Sound through SDL's dummy driver, which plays in real time without hardware.
+// Sound through SDL's dummy driver, which plays in real time without
+// hardware. The mixer is held: a sound plays until stopped, however slowly
+// the test runs; a test about time passing lets it go.
 class AudioFixture : public ::testing::Test {
 protected:
     AudioFixture() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         AudioMixer::Open();
+        AudioMixer::Hold(true);
+    }
+    ~AudioFixture() override {
+        AudioMixer::Hold(false);
+        Clock::UseSystemClock();
     }
 
     AudioSource* Player(std::shared_ptr<const AudioClip> clip) {
@@ -38,7 +46,7 @@ protected:
         return AudioClip::Synth(spec, "beep");
     }
 
-    // Waits real time for the condition; false when it never held.
+    // Waits for the condition; the deadline only bounds a failure.
     static bool WaitFor(const std::function<bool()>& condition, double seconds = 5.0) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!condition()) {

@@ -14,6 +14,8 @@ TEST_F(AudioSourceTest, PlaysForTheClipsDuration) {
     ASSERT_TRUE(AudioMixer::IsOpen());
     AudioSource* player = Player(Beep(0.3f));
     EXPECT_FALSE(player->IsPlaying());
+    // The device mixes in real time here: the sound ends by itself.
+    AudioMixer::Hold(false);
     auto start = std::chrono::steady_clock::now();
     player->Play();
     EXPECT_TRUE(player->IsPlaying());
@@ -24,6 +26,7 @@ TEST_F(AudioSourceTest, PlaysForTheClipsDuration) {
 TEST_F(AudioSourceTest, LoopPlaysUntilStopped) {
     AudioSource* player = Player(Beep(0.05f));
     player->loop = true;
+    AudioMixer::Hold(false);
     player->Play();
     EXPECT_FALSE(WaitFor([&] { return !player->IsPlaying(); }, 0.3));
     player->Stop();
@@ -83,9 +86,15 @@ TEST_F(AudioSourceTest, WithoutADeviceItPlaysSilentlyForTheDuration) {
     // The sound of the closed device is gone.
     EXPECT_FALSE(player->IsPlaying());
 
+    // Without a device the sound lasts its clip's length on the game's clock.
+    AudioMixer::Hold(false);
+    Clock::UseTestClock(0);
     player->Play();
     EXPECT_TRUE(player->IsPlaying());
-    EXPECT_TRUE(WaitFor([&] { return !player->IsPlaying(); }));
+    Clock::Advance(0.15);
+    EXPECT_TRUE(player->IsPlaying());
+    Clock::Advance(0.1);
+    EXPECT_FALSE(player->IsPlaying());
 
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     AudioMixer::Close();

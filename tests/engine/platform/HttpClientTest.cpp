@@ -171,7 +171,7 @@ TEST_F(HttpClientTest, ManyRequestsAreInFlightTogether) {
             std::unique_lock<std::mutex> lock(mutex);
             ++waiting;
             arrived.notify_all();
-            const bool all = arrived.wait_for(lock, std::chrono::seconds(10), [&] { return waiting == kCount; });
+            const bool all = arrived.wait_for(lock, std::chrono::seconds(60), [&] { return waiting == kCount; });
             return TestHttpResponse{all ? 200 : 503, std::to_string(i)};
         });
     }
@@ -187,7 +187,7 @@ TEST_F(HttpClientTest, ManyRequestsAreInFlightTogether) {
         });
     }
     EXPECT_EQ(client_.InFlight(), static_cast<size_t>(kCount));
-    client_.WaitAll(30);
+    client_.WaitAll(90);
     EXPECT_EQ(completions, kCount);
     for (int i = 0; i < kCount; ++i) EXPECT_EQ(bodies[i], std::to_string(i));
     EXPECT_EQ(client_.InFlight(), 0u);
@@ -214,10 +214,9 @@ TEST_F(HttpClientTest, CancelAllCompletesWhatIsInFlightWithAnError) {
     server_.NeverAnswer("/slow");
     std::optional<HttpResponse> result;
     client_.Get(server_.Url("/slow"), [&result](const HttpResponse& response) { result = response; });
-    for (int i = 0; i < 50 && server_.Hits("/slow") == 0; ++i) {
-        client_.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Polls drive the client; each waits a moment on the request's arrival.
+    for (int i = 0; i < 1200 && !server_.WaitForHits("/slow", 1, 0.05); ++i) client_.Poll();
+    ASSERT_EQ(server_.Hits("/slow"), 1);
     client_.CancelAll();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->status, 0);

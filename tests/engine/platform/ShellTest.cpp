@@ -18,8 +18,9 @@ using platform_tests::ScopedEnv;
 using platform_tests::TempFolder;
 using platform_tests::WriteBytes;
 
+// The deadline (a minute) only bounds a failure.
 bool WaitForFile(const std::string& path) {
-    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i)
+    for (int i = 0; i < 6000 && !std::filesystem::exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return std::filesystem::exists(path);
 }

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "engine/platform/Culture.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
 #include "game/shell/FileUtils.h"
@@ -55,14 +54,15 @@ protected:
         engine::Storage::SetAssetsDir(shipped);
         ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
     }
-    // Frames take no time here, so wait in real time for the loopback answer.
+    // Each frame first waits for the loopback answer itself; the deadline
+    // only bounds a failure.
     bool DownloadDone() {
         return env.FramesUntil(
             [this] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                engine::HttpClient::Instance().WaitAll(60);
                 return !manager->FetchInProgress();
             },
-            5000);
+            100);
     }
 };
 
@@ -193,14 +193,11 @@ TEST_F(LevelManagerTest, NoServerMeansOffline) {
 TEST_F(LevelManagerTest, FocusChangesDuringADownloadStartNoSecondOne) {
     server.NeverAnswer(path);
     Focus();
-    auto arrived = [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return server.Hits(path) == 1;
-    };
-    ASSERT_TRUE(env.FramesUntil(arrived, 1000));
+    // Frames drive the client; each waits a moment on the request's arrival.
+    ASSERT_TRUE(env.FramesUntil([&] { return server.WaitForHits(path, 1, 0.05); }, 1200));
     manager->OnApplicationFocus(false);
     manager->OnApplicationFocus(true);
-    for (int i = 0; i < 20; ++i) arrived();
+    for (int i = 0; i < 20; ++i) env.Frames();
     EXPECT_TRUE(manager->FetchInProgress());
     EXPECT_EQ(server.Hits(path), 1);
 }

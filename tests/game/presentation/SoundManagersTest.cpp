@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PresentationScene.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -18,8 +19,12 @@ using engine::GameObject;
 
 class SoundTest : public testing::PresentationScene {
 protected:
+    // The mixer is held: a launched sound plays until stopped, however
+    // slowly the machine runs the test.
     SoundTest() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::AudioMixer::Open();
+        engine::AudioMixer::Hold(true);
         scene.BeginBuild();
         GameObject* services = scene.CreateObject("services");
         pools = services->AddComponent<PoolManager>();
@@ -29,6 +34,8 @@ protected:
         sounds->_setting = SoundSetting::Standard();
         scene.EndBuild();
     }
+
+    ~SoundTest() override { engine::AudioMixer::Hold(false); }
 
     size_t Lent() const { return pools->_sounds.Pool().PoolObjectInUse().size(); }
 
