@@ -17,15 +17,14 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "game/content/LevelManager.h"
+#include "game/gameplay/AutoPlayer.h"
 #include "game/scene/GameBoot.h"
 #include "game/scene/GameScene.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-// One drawn frame in this many: enough to use every texture and glyph.
-constexpr int kDrawEvery = 120;
-// A level of the bot takes some 600 frames; this bounds a stuck run.
+// A level of the quick bot takes a few hundred frames; this bounds a stuck run.
 constexpr int kMostFramesPerLevel = 60 * 120;
 
 double ResidentMegabytes() {
@@ -39,7 +38,10 @@ double ResidentMegabytes() {
 }
 
 void BM_RssOver100Levels(benchmark::State& state) {
-    const std::string data = (std::filesystem::temp_directory_path() / "zorvic-memory-bench").string();
+    const std::string data = (std::filesystem::temp_directory_path() /
+                              ("zorvic-memory-bench-" + std::to_string(getpid()))).string();
+    // One drawn frame in this many (0: none), so that what drawing keeps shows apart.
+    const int drawEvery = static_cast<int>(state.range(0));
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
@@ -59,6 +61,11 @@ void BM_RssOver100Levels(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        // A quick player: the same path through the game in fewer idle frames.
+        zorvic::AutoPlayer* bot = boot->Game().autoPlayer;
+        bot->FramesBetweenTaps = 3;
+        bot->FramesOnWinView = 20;
+        bot->FramesOnHome = 20;
         engine::Scene& scene = boot->Scene();
         zorvic::LevelManager* levels = boot->Game().levelManager;
 
@@ -73,9 +80,9 @@ void BM_RssOver100Levels(benchmark::State& state) {
             engine::Clock::Advance(kDt);
             boot->Input().Dispatch(scene);
             scene.UpdateFrame();
-            if (frame == 0) scene.SendApplicationFocus(true);
+            if (++frame == 1) scene.SendApplicationFocus(true);
             engine::HttpClient::Instance().Poll();
-            if (++frame % kDrawEvery == 0) {
+            if (drawEvery > 0 && frame % drawEvery == 0) {
                 renderer.Draw(scene);
                 renderer.Present();
             }
@@ -103,6 +110,6 @@ void BM_RssOver100Levels(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_RssOver100Levels)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RssOver100Levels)->ArgName("draw_every")->Arg(90)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
