@@ -92,8 +92,13 @@ void BM_RssOver100Levels(benchmark::State& state) {
             played += index - lastIndex;
             lastIndex = index;
             levelFrames = 0;
-            if (played == 10) rssAt10 = ResidentMegabytes();
-            if (played == 100) rssAt100 = ResidentMegabytes();
+            if (played == 10 || played == 100) {
+                // What the scene holds, to tell a leak of objects from one of memory alone.
+                const std::string at = std::to_string(played);
+                state.counters["components" + at] = static_cast<double>(scene.FindObjectsOfType<engine::Component>(true).size());
+                state.counters["routines" + at] = static_cast<double>(scene.RoutineCount());
+                (played == 10 ? rssAt10 : rssAt100) = ResidentMegabytes();
+            }
         }
         if (played < 100) {
             state.SkipWithError(("the bot stopped after " + std::to_string(played) + " levels").c_str());
