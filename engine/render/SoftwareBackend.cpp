@@ -15,7 +15,10 @@
 namespace engine {
 namespace {
 
-constexpr size_t kGlyphBudgetBytes = 32u << 20;
+// Text rasters kept between frames: several screens of labels. A long
+// session meets new texts every level; past this the oldest go, so the
+// memory stays flat instead of growing toward a larger budget.
+constexpr size_t kGlyphBudgetBytes = 8u << 20;
 constexpr size_t kGlyphBudgetCount = 4096;
 
 // [SECTION] Pixels: blending, sampling
