@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,11 +149,15 @@ void ScorePosts(benchmark::State& state, bool postgres) {
         clock.Set(base + kPostsPerClient / 2);
         std::vector<std::vector<double>> perClient(kClients);
         std::atomic<int> failures{0};
+        std::mutex firstFailureMutex;
+        std::string firstFailure;
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c) {
             clients.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
+                // Posts queue behind one another on SQLite's single writer: a slow answer is a result, not a failure.
+                client.set_read_timeout(120, 0);
                 for (int i = 0; i < kPostsPerClient; ++i) {
                     const int64_t ts = base + i;
                     const int64_t score = 5000 + ((c * 131 + i * 17 + round) % 60000);
@@ -169,14 +174,20 @@ void ScorePosts(benchmark::State& state, bool postgres) {
                     const auto result = client.Post("/zorvic/tournament/score", body, "application/json");
                     perClient[static_cast<size_t>(c)].push_back(
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                    if (!result || result->status != 200) failures.fetch_add(1);
+                    if (!result || result->status != 200) {
+                        if (failures.fetch_add(1) == 0) {
+                            std::lock_guard<std::mutex> lock(firstFailureMutex);
+                            firstFailure = result ? std::to_string(result->status) + " " + result->body
+                                                  : "no answer (" + httplib::to_string(result.error()) + ")";
+                        }
+                    }
                 }
             });
         }
         for (std::thread& t : clients) t.join();
         for (const auto& l : perClient) latencies.insert(latencies.end(), l.begin(), l.end());
         if (failures.load() > 0) {
-            state.SkipWithError("a score post failed");
+            state.SkipWithError(("a score post failed: " + firstFailure).c_str());
             break;
         }
     }
