@@ -96,7 +96,8 @@ engine::Routine TournamentManager::UpdateDataRoutine() {
     co_await list;
     co_await rewards;
     if (!outcome->listOk) {
-        engine::Log::Warning("TournamentManager UpdateData Error");
+        // Offline play is expected: the old data stay and the next update tries again.
+        engine::Log::Info("TournamentManager UpdateData Error");
         IsInitialize = true;
         IsUpdating = false;
         co_return;
