@@ -84,7 +84,9 @@ TEST(LaunchOptionsTest, NamedFilesThatCannotBeUsedStopTheRun) {
         options.assetsDir = c.assets;
         const auto problem = options.CheckFiles();
         ASSERT_EQ(problem.has_value(), c.message != nullptr) << problem.value_or("");
-        if (c.message) EXPECT_NE(problem->find(c.message), std::string::npos) << *problem;
+        if (c.message) {
+            EXPECT_NE(problem->find(c.message), std::string::npos) << *problem;
+        }
     }
     std::filesystem::remove_all(folder);
 }
