@@ -45,7 +45,9 @@ TEST_F(OnlineRequestsTest, EveryAnswerGivesTextAndRecordAsTheCallerExpects) {
         auto post = world.Await(UtilsBO<ScoreBO>::POST("{}", server.Url("/case")));
         EXPECT_EQ(post.record.has_value(), c.postRecord) << c.name;
         EXPECT_EQ(post.text == c.body, c.postBodyAsText) << c.name << ": " << post.text;
-        if (!c.postBodyAsText) EXPECT_FALSE(post.text.empty()) << c.name;
+        if (!c.postBodyAsText) {
+            EXPECT_FALSE(post.text.empty()) << c.name;
+        }
     }
     EXPECT_EQ(server.Requests().back().Header("Content-Type"), "application/json; charset=utf-8");
 
