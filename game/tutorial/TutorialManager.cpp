@@ -215,6 +215,12 @@ void TutorialManager::ShowPanel(TutorialPanel& panel) {
     if (panel.gotIt) Show(panel.gotIt->gameObject(), true);
 }
 
+// The tournament steps are built with the tournament views.
+void TutorialManager::ActivateTournamentEntry() {}
+void TutorialManager::ActivateTournamentFirstGame(engine::Text*) {}
+void TutorialManager::ActivateCreationAccount() {}
+void TutorialManager::ActivateLockTournament(int) {}
+
 void TutorialManager::UnActivate() {
     _open = false;
     _expected = nullptr;

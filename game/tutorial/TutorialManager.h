@@ -105,6 +105,10 @@ public:
     void ActivateShuffle(engine::Button* shuffle);
     void ActivateEndGroup(engine::GameObject* coin);
     void ActivateBonusVideo(engine::GameObject* button);
+    void ActivateTournamentEntry();
+    void ActivateTournamentFirstGame(engine::Text* chrono);
+    void ActivateCreationAccount();
+    void ActivateLockTournament(int lvl);
     void UnActivate();
     engine::Routine AWaiter(float sec, std::function<void()> action);
 
