@@ -5,6 +5,8 @@
 #include <limits>
 #include <regex>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 #include "server/GameService.h"
@@ -69,9 +71,10 @@ void HttpServer::Routes() {
     s.set_tcp_nodelay(true);
     // The library's default also sets SO_REUSEPORT, which lets a second
     // server (or another program) take the same port and half the requests.
-    s.set_socket_options([](socket_t sock) {
+    s.set_socket_options([this](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listenSocket_ = sock;
     });
     s.set_mount_point("/zorvic", publisher_.ContentFolder());
 
@@ -141,8 +144,12 @@ void HttpServer::Sweep() {
 }
 
 int HttpServer::Bind() {
-    if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-    return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                        : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    // The library listens with a backlog of 5, which drops connections when
+    // many players connect at once; listening again only widens the queue.
+    if (port > 0 && listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
+    return port;
 }
 
 void HttpServer::Run() {

@@ -58,6 +58,7 @@ private:
     std::mutex sweepMutex_;
     std::atomic<int64_t> nextDue_;
     std::atomic<int64_t> lastCheck_{0};
+    int listenSocket_ = -1;
     std::mutex stopMutex_;
     std::condition_variable stopped_;
     bool stopping_ = false;

@@ -1,5 +1,10 @@
 // One table per endpoint of the game API: good, forged, replayed, out of
 // window, closed, oversized and non-JSON requests, on both back-ends.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include "ServerFixture.h"
 
 namespace zorvic::server::test {
@@ -257,6 +262,46 @@ TEST_P(Endpoints, RateLimitAnswers429PerClient) {
     ExpectError(s.Post("/zorvic/user", s.PlayerBody("Ann", 1)), 429, "too_many_requests", "any API request");
     // The static content host is not limited.
     EXPECT_EQ(s.Get("/zorvic/tournaments.json").status, 200);
+}
+
+// Many players connecting in the same instant: the connections wait in the
+// listen queue instead of being dropped, even before any is accepted.
+TEST_P(Endpoints, ABurstOfConnectionsWaitsToBeAccepted) {
+    ManualClock clock(kStart);
+    GameService service(*db_, clock, TestSettings());
+    Publisher publisher(service, dir_.path + "/public", {});
+    HttpOptions http;
+    http.log = false;
+    HttpServer server(service, publisher, http);
+    const int port = server.Bind();
+    ASSERT_GT(port, 0);
+
+    constexpr int kBurst = 64;
+    std::vector<int> sockets;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+        sockets.push_back(fd);
+    }
+    // A connection dropped from the queue never completes; the deadline only bounds that failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int connected = 0;
+    for (int fd : sockets) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLOUT, 0};
+        int error = -1;
+        socklen_t length = sizeof(error);
+        if (::poll(&p, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
+            ++connected;
+        ::close(fd);
+    }
+    EXPECT_EQ(connected, kBurst);
 }
 
 ZORVIC_BOTH_BACKENDS(Endpoints);
