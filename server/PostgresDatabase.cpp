@@ -39,7 +39,9 @@ private:
     pqxx::result Exec(const std::string& sql, const Params& params) {
         auto it = pooled_.prepared.find(sql);
         if (it == pooled_.prepared.end()) {
-            const std::string name = "s" + std::to_string(pooled_.prepared.size());
+            // Appended, not "s" + ...: GCC 12 warns falsely on literal + temporary string.
+            std::string name = "s";
+            name += std::to_string(pooled_.prepared.size());
             pooled_.connection->prepare(name, sql);
             it = pooled_.prepared.emplace(sql, name).first;
         }

@@ -24,9 +24,10 @@ void WriteFileAtomic(const std::string& path, const std::string& text) {
     const fs::path target(path);
     fs::create_directories(target.parent_path());
     static std::atomic<uint64_t> counter{0};
-    const fs::path temp = target.parent_path() /
-                          ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                           std::to_string(counter.fetch_add(1)) + ".tmp");
+    std::string tempName = ".";
+    tempName += target.filename().string() + "." + std::to_string(getpid()) + "." +
+                std::to_string(counter.fetch_add(1)) + ".tmp";
+    const fs::path temp = target.parent_path() / tempName;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
