@@ -861,8 +861,9 @@ engine::Color GamePlayController::ThemeColor() const {
     return controller ? controller->ColorTheme() : engine::Color{1, 1, 1, 1};
 }
 
-// The stopwatch step is built with the tournament views.
-void GamePlayController::ShowTournamentFirstGameTutorial() {}
+void GamePlayController::ShowTournamentFirstGameTutorial() {
+    if (TutorialManager* tuto = Tutorial()) tuto->ActivateTournamentFirstGame(_Chrono);
+}
 
 // The time spent reading the first tournament game's explanation is not counted.
 void GamePlayController::ActivateTutorialTournament() {

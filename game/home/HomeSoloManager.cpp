@@ -129,7 +129,9 @@ engine::Routine HomeSoloManager::InitializeCarouselRoutine() {
         });
         StartCelebration();
     }
-    if (lm && lm->CurrentLevelIndex() == LevelTournamentUnlock()) ActivateTournamentEntry();
+    // A celebration offers the tournaments itself once its card has slid on,
+    // rather than over its confetti.
+    if (!_celebrating && lm && lm->CurrentLevelIndex() == LevelTournamentUnlock()) ActivateTournamentEntry();
 }
 
 engine::Routine HomeSoloManager::WaitEndAnimationShowCarousel(bool updateCurrent) {
@@ -224,7 +226,11 @@ void HomeSoloManager::SetButtonsInteractable(bool on) {
 
 // [SECTION] Tutorial hooks
 
-void HomeSoloManager::ActivateTournamentEntry() { TutorialTournamentEntryAction.Invoke(); }
+void HomeSoloManager::ActivateTournamentEntry() {
+    TutorialTournamentEntryAction.Invoke();
+    if (PopupManager* popups = PopupManager::Instance())
+        if (TutorialManager* tutorial = popups->Tutorial()) tutorial->ActivateTournamentEntry();
+}
 
 void HomeSoloManager::ActivateEndGroup(engine::GameObject* target) {
     TutorialEndGroupAction.Invoke(target);

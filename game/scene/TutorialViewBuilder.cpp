@@ -1,6 +1,7 @@
 #include "game/scene/TutorialViewBuilder.h"
 
 #include "game/presentation/PopupManager.h"
+#include "game/scene/GameplayViewBuilder.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/shell/LocalizationManager.h"
@@ -22,6 +23,12 @@ inline constexpr float TextSize = 50;
 inline constexpr float ArrowSize = 120;
 // Above the joker bar, pointing down at it.
 inline constexpr float ArrowY = -410;
+// The praise word straddles the top edge of the tournament card.
+inline constexpr float PraiseHeight = 150;
+inline constexpr float PraiseSize = 104;
+inline constexpr float TrophySize = 150;
+inline constexpr float CoinSize = 110;
+inline constexpr float BonusSize = 96;
 }  // namespace Look
 
 engine::Text* CardText(GameObject* card, float height, float top) {
@@ -39,6 +46,12 @@ engine::Text* CardText(GameObject* card, float height, float top) {
     return text;
 }
 
+engine::Button* CardButton(GameObject* card, const char* captionKey, float cardHeight, engine::Color color) {
+    return UiKit::MakeButton(card, "GotIt", LocalizationManager::GetString(captionKey),
+                             {Look::ButtonWidth, Look::ButtonHeight},
+                             {0, -cardHeight / 2 + Look::Padding + Look::ButtonHeight / 2}, color);
+}
+
 // A rounded card with a text and, when asked, a got-it button under it.
 TutorialPanel Panel(GameObject* root, const char* name, float textHeight, float y, bool gotIt) {
     TutorialPanel panel;
@@ -47,11 +60,54 @@ TutorialPanel Panel(GameObject* root, const char* name, float textHeight, float 
     GameObject* card = UiKit::Box(panel.root, "Card", {Look::CardWidth, height}, {0, y});
     UiKit::Panel(card, Style::Surface, Style::CardRadius);
     panel.text = CardText(card, textHeight, Look::Padding);
-    if (gotIt) {
-        panel.gotIt = UiKit::MakeButton(card, "GotIt", LocalizationManager::GetString("common.got-it"),
-                                        {Look::ButtonWidth, Look::ButtonHeight},
-                                        {0, -height / 2 + Look::Padding + Look::ButtonHeight / 2}, Style::Success);
-    }
+    if (gotIt) panel.gotIt = CardButton(card, "common.got-it", height, Style::Success);
+    panel.root->SetActive(false);
+    return panel;
+}
+
+// Tournaments are open: a praise word over the card, a trophy, the text and
+// the way in.
+TutorialPanel TournamentEntryPanel(GameObject* root, engine::Text*& praise) {
+    constexpr float textHeight = 190;
+    constexpr float top = Look::PraiseHeight / 2 + Look::TrophySize;
+    constexpr float height = top + textHeight + 2 * Look::Padding + Look::ButtonHeight + Look::Padding;
+    TutorialPanel panel;
+    panel.root = UiKit::Stretched(root, "TournamentEntry");
+    GameObject* card = UiKit::Box(panel.root, "Card", {Look::CardWidth, height}, {0, 0});
+    UiKit::Panel(card, Style::Surface, Style::CardRadius);
+    GameObject* trophy = UiKit::Box(card, "Trophy", {Look::TrophySize, Look::TrophySize},
+                                    {0, height / 2 - Look::PraiseHeight / 2 - Look::TrophySize / 2 + 10});
+    UiKit::Icon(trophy, "trophy", Look::TrophySize * 0.8f, Style::Primary);
+    panel.text = CardText(card, textHeight, top + Look::Padding / 2);
+    panel.gotIt = CardButton(card, "tutorial.tournament-entry-go", height, Style::Primary);
+    GameObject* word = UiKit::Box(card, "Praise", {Look::CardWidth - 80, Look::PraiseHeight}, {0, height / 2});
+    praise = UiKit::Label(word, "", Look::PraiseSize, Style::TextLight);
+    praise->outlineWidth = 8;
+    praise->autoSize = true;
+    praise->minFontSize = 60;
+    panel.root->SetActive(false);
+    return panel;
+}
+
+// The welcome gift of a new account: the text, the coins on offer, the
+// button that takes them.
+TutorialPanel CreateAccountPanel(GameObject* root, engine::Text*& bonus) {
+    constexpr float textHeight = 200;
+    constexpr float rowHeight = 130;
+    constexpr float height = 3 * Look::Padding + textHeight + rowHeight + Look::ButtonHeight + Look::Padding;
+    TutorialPanel panel;
+    panel.root = UiKit::Stretched(root, "CreateAccount");
+    GameObject* card = UiKit::Box(panel.root, "Card", {Look::CardWidth, height}, {0, 0});
+    UiKit::Panel(card, Style::Surface, Style::CardRadius);
+    panel.text = CardText(card, textHeight, Look::Padding);
+    const float rowY = height / 2 - 2 * Look::Padding - textHeight - rowHeight / 2;
+    GameObject* row = UiKit::Box(card, "Bonus", {420, rowHeight}, {0, rowY});
+    GameObject* coin = UiKit::Box(row, "Coin", {Look::CoinSize, Look::CoinSize}, {-110, 0});
+    UiKit::Panel(coin, Style::Coin, Look::CoinSize / 2);
+    UiKit::Icon(UiKit::Stretched(coin, "Glyph"), "star", Look::CoinSize * 0.55f, {1, 1, 1, 0.95f});
+    GameObject* amount = UiKit::Box(row, "Amount", {260, rowHeight}, {80, 0});
+    bonus = UiKit::Label(amount, "", Look::BonusSize, Style::TextDark, true, engine::TextAlign::Left);
+    panel.gotIt = CardButton(card, "common.receive", height, Style::Success);
     panel.root->SetActive(false);
     return panel;
 }
@@ -93,6 +149,12 @@ TutorialManager* TutorialViewBuilder::Build(PopupManager& popups) {
     tuto->_shuffle = Panel(root, "Shuffle", 200, -120, false);
     tuto->_endGroup = Panel(root, "EndGroup", 240, 0, true);
     tuto->_bonusVideo = Panel(root, "BonusVideo", 240, 300, true);
+    tuto->_tournamentEntry = TournamentEntryPanel(root, tuto->_tournamentEntrySuperlatif);
+    tuto->_UsefulImageList = GameplayViewBuilder::PraiseWords();
+    // The chrono copy alone: the general card carries the text.
+    tuto->_tournamentFirstGame.root = UiKit::Stretched(root, "TournamentFirstGame");
+    tuto->_tournamentFirstGame.root->SetActive(false);
+    tuto->_createAccount = CreateAccountPanel(root, tuto->_createAccountBonus);
 
     // Between the card and the joker bar, pointing down at the copy.
     for (TutorialPanel* panel : {&tuto->_trash, &tuto->_shuffle}) panel->arrow = Arrow(panel->root);

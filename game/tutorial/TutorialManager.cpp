@@ -9,8 +9,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/Tuile.h"
+#include "game/shell/GameController.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/PreferenceKeys.h"
+#include "game/store/StoreManager.h"
 
 namespace zorvic {
 
@@ -200,6 +202,8 @@ void TutorialManager::Init() {
         if (!_copies.empty()) _expected = _copies.back().Get();
     };
     if (_bonusVideo.gotIt) _bonusVideo.gotIt->onClick += [this] { EndBonusVideo(); };
+    if (_tournamentEntry.gotIt) _tournamentEntry.gotIt->onClick += [this] { EnterTournaments(); };
+    if (_createAccount.gotIt) _createAccount.gotIt->onClick += [this] { TakeAccountBonus(); };
 }
 
 void TutorialManager::Begin(const char* step) {
@@ -215,21 +219,14 @@ void TutorialManager::ShowPanel(TutorialPanel& panel) {
     if (panel.gotIt) Show(panel.gotIt->gameObject(), true);
 }
 
-// The tournament steps are built with the tournament views.
-void TutorialManager::ActivateTournamentEntry() {}
-void TutorialManager::ActivateTournamentFirstGame(engine::Text*) {}
-void TutorialManager::ActivateCreationAccount() {}
-void TutorialManager::ActivateLockTournament(int) {}
-
 void TutorialManager::UnActivate() {
     _open = false;
     _expected = nullptr;
     UnActivateAction.Invoke();
     for (TutorialPanel* panel : {&_general, &_life, &_clue, &_clueVideo, &_noMoreLife, &_trash, &_endGroup, &_wrongTile,
-                                 &_shuffle, &_bonusVideo})
+                                 &_shuffle, &_bonusVideo, &_tournamentEntry, &_tournamentFirstGame, &_createAccount})
         Show(panel->root, false);
     Show(FirstTileShown(), false);
-    for (GameObject* later : _laterPanels) Show(later, false);
     if (TemporaryUnactivateAction) {
         TemporaryUnactivateAction();
         TemporaryUnactivateAction = nullptr;
@@ -450,6 +447,84 @@ void TutorialManager::EndBonusVideo() {
     _movedParent = nullptr;
     _movedHasTap = false;
     UnActivate();
+}
+
+void TutorialManager::ActivateTournamentEntry() {
+    if (HasAlreadyShowTournamentEntry()) return;
+    Begin("tournament entry");
+    ShowPanel(_tournamentEntry);
+    if (_tournamentEntrySuperlatif) {
+        _UsefulImageList.RandomSuperlatif().ApplyTo(*_tournamentEntrySuperlatif);
+        // Dressed transparent for a fade-in; here it shows at once.
+        _tournamentEntrySuperlatif->color.a = 1;
+    }
+    SetText(_tournamentEntry.text, Format(Tr(_AdresseTournamentEntryMessage), {Bolded(_AdresseTournamentEntryMessage)}));
+    Prefs::SetBool(PrefKey::TutorialTournamentEntry, true);
+    _expected = _tournamentEntry.gotIt ? _tournamentEntry.gotIt->gameObject() : nullptr;
+}
+
+void TutorialManager::EnterTournaments() {
+    UnActivate();
+    if (GameController* controller = GameController::Instance()) controller->OpenTournamentHome();
+}
+
+void TutorialManager::ActivateTournamentFirstGame(engine::Text* chrono) {
+    Begin("first tournament game");
+    ShowPanel(_tournamentFirstGame);
+    ShowPanel(_general);
+    const bool french = LocalizationManager::GetSystemIsoLanguageWithoutCountry() == "fr";
+    SetText(_TextGeneral, french ? _chronoTextFR : _chronoTextEN);
+    if (chrono) {
+        // The badge that holds the text, so the copy reads as the real display.
+        GameObject* display = chrono->gameObject()->Parent() ? chrono->gameObject()->Parent() : chrono->gameObject();
+        GameObject* parent = _tournamentFirstGame.slot ? _tournamentFirstGame.slot : _tournamentFirstGame.root;
+        engine::Handle<GameObject> copy(CopyControl(display, parent ? parent : _root));
+        TemporaryUnactivateAction = [copy] {
+            if (GameObject* go = copy.Get()) go->Destroy();
+        };
+    }
+    Prefs::SetBool(PrefKey::TutorialFirstTimeTournament, false);
+    _expected = _general.gotIt ? _general.gotIt->gameObject() : nullptr;
+}
+
+void TutorialManager::ActivateCreationAccount() {
+    // The welcome coins are paid once, whoever asks again.
+    if (HasAlreadyPlayCreateAccountTuto()) return;
+    Begin("account creation");
+    ShowPanel(_createAccount);
+    const std::string bonus = std::to_string(kCreateAccountBonus);
+    SetText(_createAccount.text, Format(Tr(_AdressCreateAccount), {Bolded(_AdressCreateAccount), bonus}));
+    SetText(_createAccountBonus, bonus);
+    _accountBonusTaken = false;
+    if (_createAccount.gotIt) _createAccount.gotIt->interactable = true;
+    Prefs::SetBool(PrefKey::TutorialCreateAccount, true);
+    _expected = _createAccount.gotIt ? _createAccount.gotIt->gameObject() : nullptr;
+}
+
+void TutorialManager::TakeAccountBonus() {
+    if (_accountBonusTaken) return;
+    _accountBonusTaken = true;
+    if (_createAccount.gotIt) _createAccount.gotIt->interactable = false;
+    // Nothing more to tap: the step ends with the coin flight.
+    _expected = nullptr;
+    StoreManager* store = StoreManager::Instance();
+    if (!store) {
+        UnActivate();
+        return;
+    }
+    const GameObject* from = _createAccountBonus ? _createAccountBonus->gameObject() : _createAccount.root;
+    const engine::Vec3 start = from ? from->Transform().Position() : engine::Vec3{0, 0, 0};
+    engine::Handle<TutorialManager> self(this);
+    store->AddOrUsePiecesWithAnimation(kCreateAccountBonus, start, [self] {
+        if (TutorialManager* tuto = self.Get()) tuto->UnActivate();
+    });
+}
+
+void TutorialManager::ActivateLockTournament(int lvl) {
+    Begin("locked tournaments");
+    ShowPanel(_general);
+    SetText(_TextGeneral, Format(Tr(_AdressLockTournament), {std::to_string(lvl)}));
+    _expected = _general.gotIt ? _general.gotIt->gameObject() : nullptr;
 }
 
 }  // namespace zorvic

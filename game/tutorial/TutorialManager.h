@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/ListImage.h"
 
 namespace zorvic {
 
@@ -47,8 +48,15 @@ public:
     // What shows and hides with the first-tile text (its bubble).
     engine::GameObject* _firstTileBubble = nullptr;
     TutorialPanel _life, _clue, _clueVideo, _wrongTile, _noMoreLife, _trash, _shuffle, _endGroup, _bonusVideo;
-    // Steps still to come; hidden by every step's end.
-    std::vector<engine::GameObject*> _laterPanels;
+    // Its got-it button is the way to the tournament home.
+    TutorialPanel _tournamentEntry;
+    engine::Text* _tournamentEntrySuperlatif = nullptr;
+    // Holds the chrono copy; the text is the general panel's.
+    TutorialPanel _tournamentFirstGame;
+    // Its got-it button takes the bonus, which flies from the bonus text.
+    TutorialPanel _createAccount;
+    engine::Text* _createAccountBonus = nullptr;
+    ListImage _UsefulImageList;
 
     std::string _FormatTouchFirstTileAdresse = "tutorial.first-tile";
     std::string _FormatGameGoalAdresse = "tutorial.game-goal";
@@ -65,6 +73,8 @@ public:
     std::string _AdresseShuffleMessage = "tutorial.shuffle";
     std::string _AdresseEndGroupMessage = "tutorial.end-group";
     std::string _AdresseBonusVideoMessage = "tutorial.bonus-video";
+    std::string _AdresseTournamentEntryMessage = "tutorial.tournament-entry";
+    std::string _AdressCreateAccount = "tutorial.create-account";
     std::string _NameSpriteClue = "lightbulb-o";
     std::string _NameSpriteClueVideo = "film";
     std::string _NameSpriteTrash = "trash";
@@ -76,6 +86,12 @@ public:
     static constexpr const char* _spriteFormat = "<sprite=\"{0}\" index={1}>";
     static constexpr const char* _boldFormat = "<b>{0}</b>";
     static constexpr const char* _gameGoalSuffix = "\n{0}";
+    static constexpr const char* _AdressLockTournament = "tournament.locked-message";
+    static constexpr const char* _chronoTextFR =
+        "Le chrono est prêt !\nPlus vite vous trouvez toutes les réponses, mieux vous serez classé.";
+    static constexpr const char* _chronoTextEN =
+        "The stopwatch is ready !\nThe faster you find all the answers, the highest you will be ranked.";
+    static constexpr int kCreateAccountBonus = 200;
     static constexpr float kTrashWait = 0.2f;
     // Longest wait for a tile still popping in before it is copied.
     static constexpr float kSettleLimit = 1.0f;
@@ -135,6 +151,8 @@ private:
     engine::Routine BonusVideoWatch(engine::GameObject* button);
     engine::Routine FirstTileCopyRoutine(engine::Handle<Tuile> real);
     void EndBonusVideo();
+    void EnterTournaments();
+    void TakeAccountBonus();
 
     bool _gameGoalDone = false;
     bool _open = false;
@@ -149,6 +167,7 @@ private:
     bool _movedHasTap = false;
     engine::RoutineHandle _watch;
     bool _trashWaiting = false;
+    bool _accountBonusTaken = false;
 };
 
 }  // namespace zorvic
