@@ -68,7 +68,7 @@ TutorialPanel Panel(GameObject* root, const char* name, float textHeight, float 
 // Tournaments are open: a praise word over the card, a trophy, the text and
 // the way in.
 TutorialPanel TournamentEntryPanel(GameObject* root, engine::Text*& praise) {
-    constexpr float textHeight = 190;
+    constexpr float textHeight = 160;
     constexpr float top = Look::PraiseHeight / 2 + Look::TrophySize;
     constexpr float height = top + textHeight + 2 * Look::Padding + Look::ButtonHeight + Look::Padding;
     TutorialPanel panel;
@@ -80,7 +80,7 @@ TutorialPanel TournamentEntryPanel(GameObject* root, engine::Text*& praise) {
     UiKit::Icon(trophy, "trophy", Look::TrophySize * 0.8f, Style::Primary);
     panel.text = CardText(card, textHeight, top + Look::Padding / 2);
     panel.gotIt = CardButton(card, "tutorial.tournament-entry-go", height, Style::Primary);
-    GameObject* word = UiKit::Box(card, "Praise", {Look::CardWidth - 80, Look::PraiseHeight}, {0, height / 2});
+    GameObject* word = UiKit::Box(card, "Praise", {Look::CardWidth - 180, Look::PraiseHeight}, {0, height / 2});
     praise = UiKit::Label(word, "", Look::PraiseSize, Style::TextLight);
     praise->outlineWidth = 8;
     praise->autoSize = true;
@@ -92,7 +92,7 @@ TutorialPanel TournamentEntryPanel(GameObject* root, engine::Text*& praise) {
 // The welcome gift of a new account: the text, the coins on offer, the
 // button that takes them.
 TutorialPanel CreateAccountPanel(GameObject* root, engine::Text*& bonus) {
-    constexpr float textHeight = 200;
+    constexpr float textHeight = 170;
     constexpr float rowHeight = 130;
     constexpr float height = 3 * Look::Padding + textHeight + rowHeight + Look::ButtonHeight + Look::Padding;
     TutorialPanel panel;
@@ -102,10 +102,10 @@ TutorialPanel CreateAccountPanel(GameObject* root, engine::Text*& bonus) {
     panel.text = CardText(card, textHeight, Look::Padding);
     const float rowY = height / 2 - 2 * Look::Padding - textHeight - rowHeight / 2;
     GameObject* row = UiKit::Box(card, "Bonus", {420, rowHeight}, {0, rowY});
-    GameObject* coin = UiKit::Box(row, "Coin", {Look::CoinSize, Look::CoinSize}, {-110, 0});
+    GameObject* coin = UiKit::Box(row, "Coin", {Look::CoinSize, Look::CoinSize}, {-90, 0});
     UiKit::Panel(coin, Style::Coin, Look::CoinSize / 2);
     UiKit::Icon(UiKit::Stretched(coin, "Glyph"), "star", Look::CoinSize * 0.55f, {1, 1, 1, 0.95f});
-    GameObject* amount = UiKit::Box(row, "Amount", {260, rowHeight}, {80, 0});
+    GameObject* amount = UiKit::Box(row, "Amount", {260, rowHeight}, {120, 0});
     bonus = UiKit::Label(amount, "", Look::BonusSize, Style::TextDark, true, engine::TextAlign::Left);
     panel.gotIt = CardButton(card, "common.receive", height, Style::Success);
     panel.root->SetActive(false);
@@ -138,13 +138,13 @@ TutorialManager* TutorialViewBuilder::Build(PopupManager& popups) {
     tuto->_firstTileBubble = bubble;
     bubble->SetActive(false);
 
-    tuto->_general = Panel(root, "General", 300, -60, true);
+    tuto->_general = Panel(root, "General", 260, -60, true);
     tuto->_TextGeneral = tuto->_general.text;
-    tuto->_life = Panel(root, "Life", 300, 150, true);
+    tuto->_life = Panel(root, "Life", 240, 150, true);
     tuto->_clue = Panel(root, "Clue", 200, -120, false);
     tuto->_clueVideo = Panel(root, "ClueVideo", 260, -120, true);
-    tuto->_wrongTile = Panel(root, "WrongTile", 300, 250, true);
-    tuto->_noMoreLife = Panel(root, "NoMoreLife", 300, 150, true);
+    tuto->_wrongTile = Panel(root, "WrongTile", 240, 250, true);
+    tuto->_noMoreLife = Panel(root, "NoMoreLife", 240, 150, true);
     tuto->_trash = Panel(root, "Trash", 260, -120, true);
     tuto->_shuffle = Panel(root, "Shuffle", 200, -120, false);
     tuto->_endGroup = Panel(root, "EndGroup", 240, 0, true);

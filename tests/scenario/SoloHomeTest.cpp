@@ -32,9 +32,13 @@ Row StateOf(const ListGroupElement& row) {
     return Row::Locked;
 }
 
+// The tournaments' offer was read long ago: its panel would cover the cards.
 GameHarness::Setup At(int levelIndex, bool changeGroupe = false, int coins = 100) {
-    return GameHarness::Setup::Stored(
-        {{"ZORVIC", 0}, {"CurrentLevelIndex", levelIndex}, {"SOLO_CHANGE_GROUPE", changeGroupe ? 1 : 0}, {"PIECE", coins}});
+    return GameHarness::Setup::Stored({{"ZORVIC", 0},
+                                       {"CurrentLevelIndex", levelIndex},
+                                       {"SOLO_CHANGE_GROUPE", changeGroupe ? 1 : 0},
+                                       {"PIECE", coins},
+                                       {"TUTORIAL_TOURNAMENTENTRY", 1}});
 }
 
 class SoloHome {

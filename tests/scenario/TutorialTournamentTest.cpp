@@ -6,6 +6,8 @@
 #include "engine/platform/Clock.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/GamePlayController.h"
+#include "game/home/HomeSoloCarouselElement.h"
+#include "game/home/HomeSoloManager.h"
 #include "game/online/TournamentBO.h"
 #include "game/presentation/PopupManager.h"
 #include "game/scene/GameScene.h"
@@ -32,13 +34,17 @@ TournamentBO Tournament() {
 // come. With ZORVIC_SCREENS_DIR set, each step's PNG is kept there.
 class TournamentWorld {
 public:
-    explicit TournamentWorld(const char* lang = "en", int levelIndex = 12) : harness(Setup(lang, levelIndex)) {
+    explicit TournamentWorld(const char* lang = "en", int levelIndex = 12, bool groupJustCompleted = false)
+        : harness(Setup(lang, levelIndex, groupJustCompleted)) {
         const char* dirEnv = std::getenv("ZORVIC_SCREENS_DIR");
         dir = dirEnv ? dirEnv : harness.DataDir();
         std::filesystem::create_directories(dir);
     }
-    static GameHarness::Setup Setup(const char* lang, int levelIndex) {
-        auto setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", levelIndex}, {"ZORVIC", 0}, {"PIECE", 300}});
+    static GameHarness::Setup Setup(const char* lang, int levelIndex, bool groupJustCompleted = false) {
+        auto setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", levelIndex},
+                                                 {"ZORVIC", 0},
+                                                 {"PIECE", 300},
+                                                 {"SOLO_CHANGE_GROUPE", groupJustCompleted ? 1 : 0}});
         setup.lang = lang;
         return setup;
     }
@@ -82,11 +88,11 @@ TEST(TutorialFirstTournamentGame, TimedFromTheGotItInFrenchAndEnglishAndTheSecon
         const engine::GameObject* chip = play._Chrono->gameObject()->Parent();
         EXPECT_NEAR(copy->Transform().Position().x, chip->Transform().Position().x, 0.5f);
         EXPECT_NEAR(copy->Transform().Position().y, chip->Transform().Position().y, 0.5f);
-        if (std::string(lang) == "en") world.Keep("tutorial_13_first_tournament_game");
 
         // Reading takes its time: none of it is counted.
         const std::string shown = play._Chrono->text();
         game.RunFrames(300);
+        if (std::string(lang) == "en") world.Keep("tutorial_13_first_tournament_game");
         EXPECT_FALSE(play.HasChrono());
         EXPECT_EQ(play._Chrono->text(), shown);
         const int64_t tapped = engine::Clock::UnixMs();
@@ -176,6 +182,21 @@ TEST(TutorialTournamentEntry, TheSoloHomeAtTheUnlockLevelOffersTheTournamentsOnc
     harness.RunFrames(120);
     EXPECT_EQ(harness.ViewName(), "SoloHome");
     EXPECT_FALSE(tuto.IsOpen());
+}
+
+// The group that opens the tournaments is celebrated first: the offer comes
+// once the next card has slid in, not over the confetti.
+TEST(TutorialTournamentEntry, AfterTheGroupCelebration) {
+    TournamentWorld world("en", 10, true);
+    GameHarness& harness = world.harness;
+    HomeSoloManager& solo = *harness.Game().soloHome;
+    harness.Game().gameController->OpenSoloHome(false);
+    ASSERT_TRUE(harness.RunUntil([&] { return world.Tuto().IsOpen(); }, 60 * 10));
+    EXPECT_FALSE(HomeSoloManager::ChangeGroupe());
+    EXPECT_FALSE(solo.IsCelebrating());
+    ASSERT_NE(solo.CurrentCard(), nullptr);
+    EXPECT_EQ(solo.CurrentCard()->ID(), 1);
+    EXPECT_TRUE(world.Tuto()._tournamentEntry.root->activeInHierarchy());
 }
 
 }  // namespace
