@@ -17,6 +17,7 @@
 #include "game/home/HomeManager.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/home/WinSoloView.h"
+#include "game/online/HomeTournamentManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/rewards/BonusVideo.h"
@@ -146,6 +147,14 @@ bool AutoPlayer::Navigate() {
     const bool covered = (_game && _game->IsShown()) || (_win && _win->IsShown());
     const bool onHome = !covered && home && home->IsShown() && !(solo && solo->IsShown());
     const bool onSolo = !covered && solo && solo->IsShown();
+    // The tutorial's tournament offer leads here; the bot goes back to its levels.
+    HomeTournamentManager* tournaments = scene()->FindObjectOfType<HomeTournamentManager>(true);
+    if (!covered && tournaments && tournaments->IsShown()) {
+        if (++_homeFrames < FramesOnHome) return true;
+        _homeFrames = 0;
+        controller->OpenSoloHome(false);
+        return true;
+    }
     if (!onHome && !onSolo) {
         _homeFrames = 0;
         return false;
