@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/online/AvatarPicture.h"
 #include "game/online/AvatarsSO.h"
 #include "game/online/PlayerBO.h"
 #include "game/online/TournamentManager.h"
@@ -40,8 +41,9 @@ void ListGroupElementTournament::Initialize(const std::string& rank, const std::
     if (_rankText) _rankText->SetText(rank);
     if (_pseudoText) _pseudoText->SetText(pseudo);
     if (_timeText) _timeText->SetText(FormatTime(timer));
+    const std::optional<std::string> picture = _avatarsSO ? _avatarsSO->Avatar(avatar) : std::nullopt;
+    if (_avatarPicture) _avatarPicture->Show(picture.value_or(""));
     if (_avatar) {
-        const std::optional<std::string> picture = _avatarsSO ? _avatarsSO->Avatar(avatar) : std::nullopt;
         _avatar->sprite = picture.value_or("");
         _avatar->gameObject()->SetActive(picture.has_value());
     }

@@ -11,6 +11,7 @@
 namespace zorvic {
 
 class AvatarsSO;
+class AvatarPicture;
 
 // One ranking row: rank, name, time and avatar on a background that marks
 // the player's own row and the podium.
@@ -23,6 +24,8 @@ public:
     engine::Image* _avatar = nullptr;
     engine::Image* _graphic = nullptr;
     AvatarsSO* _avatarsSO = nullptr;
+    // Drawn instead of `_avatar` when authored: the avatar's icon on its disc.
+    AvatarPicture* _avatarPicture = nullptr;
 
     // The tournament whose ranking the row shows; set by its card.
     std::optional<TournamentBO> Tournament;

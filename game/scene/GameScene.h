@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "game/gameplay/SoloModeSetting.h"
+#include "game/online/AvatarsSO.h"
 
 namespace zorvic {
 
@@ -51,6 +52,8 @@ struct GameScene {
 
     // Settings assets that live as long as the scene.
     SoloModeSetting soloModeSetting;
+    // The avatar pictures, by name, that rankings and the account view show.
+    AvatarsSO avatars;
 };
 
 }  // namespace zorvic

@@ -15,6 +15,7 @@
 #include "game/services/NotificationToast.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/scene/GiftBoxLook.h"
+#include "game/scene/TournamentHomeViewBuilder.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
@@ -214,8 +215,7 @@ static void BuildBoardGameView(engine::GameObject* views, GameScene& game) {
 }
 
 void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
-    game.tournamentHome = MessageView<HomeTournamentManager>(views, "TournamentHome", Tr("tournaments.title"),
-                                                             "trophy", Tr("tournaments.no-tournaments"));
+    BuildTournamentHomeView(views, game);
     game.tournamentPreview = MessageView<TournamentPreviewManager>(views, "TournamentPreview", Tr("tournaments.title"),
                                                                    "clock-o", Tr("tournaments.no-tournaments"));
     game.account = MessageView<CreateAccountView>(views, "CreateAccount", Tr("account.title"), "user-circle",
