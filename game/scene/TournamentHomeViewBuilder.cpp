@@ -117,7 +117,7 @@ void BuildPrize(GameObject* card, HomeTournamentCarouselElement& element) {
     UiKit::Anchor(first, {0.5f, 1}, {0, Look::PrizeY});
     UiKit::Panel(first, Look::PrizeFill, 44, false);
     UiKit::Icon(UiKit::Box(first, "Trophy", {120, 120}, {-Look::PrizeSize.x / 2 + 86, 0}), "trophy", 92, Style::Coin);
-    auto* caption = UiKit::LabelKey(UiKit::Box(first, "Caption", {250, 70}, {-110, 0}), "tournaments.first-prize",
+    auto* caption = UiKit::LabelKey(UiKit::Box(first, "Caption", {250, 70}, {-80, 0}), "tournaments.first-prize",
                                     Style::BodySize, Look::PrizeText, true, engine::TextAlign::Left);
     caption->autoSize = true;
     GameObject* coin = UiKit::Box(first, "Coin", {76, 76}, {100, 0});

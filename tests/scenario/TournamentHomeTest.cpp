@@ -1,0 +1,174 @@
+// The tournament home in the whole game, headless, against the real
+// zorvic-server on loopback.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/platform/Clock.h"
+#include "game/online/HomeTournamentCarouselElement.h"
+#include "game/online/HomeTournamentManager.h"
+#include "game/online/PlayerManager.h"
+#include "game/online/TournamentManager.h"
+#include "game/scene/GameScene.h"
+#include "game/shell/GameController.h"
+#include "game/store/StoreManager.h"
+#include "harness/GameHarness.h"
+#include "harness/ServerProcess.h"
+
+namespace zorvic::test {
+namespace {
+
+// The harness's clock: 2026-01-01 00:00 UTC. The server reads the same.
+constexpr int64_t kHarnessNow = 1767225600;
+
+class TournamentHomeTest : public ::testing::TestWithParam<const char*> {
+protected:
+    TournamentHomeTest() : game(WithServer(server.BaseUrl(), GetParam())) { server.SetNow(kHarnessNow); }
+
+    static GameHarness::Setup WithServer(const std::string& base, const std::string& lang) {
+        GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
+        setup.settings = {{"levelContentHost", base}, {"gameApiHost", base}};
+        setup.lang = lang;
+        return setup;
+    }
+    // Loopback answers take real time; frames take none of it.
+    template <class Pred>
+    bool Until(Pred pred) {
+        return game.RunUntil(
+            [&] {
+                if (pred()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return false;
+            },
+            10000);
+    }
+    template <class T>
+    T Await(const engine::Task<T>& task) {
+        EXPECT_TRUE(Until([&] { return task.IsReady(); }));
+        return task.IsReady() ? task.Result() : T{};
+    }
+    // A player with an account posts a time; the game keeps the last account made.
+    void PostTime(int id, const std::string& name, int avatar, int ms) {
+        server.SetNow(engine::Clock::UnixMs() / 1000);
+        ASSERT_EQ(Await(PlayerManager::CreatePLayer(name, avatar)), ResponseBO::success) << name;
+        ASSERT_EQ(Await(PlayerManager::SendScore(id, ms)), ResponseBO::success) << name;
+        engine::Clock::Advance(1);
+    }
+    void Refresh() {
+        game.Scene().SendApplicationFocus(true);
+        TournamentManager& tournaments = *TournamentManager::Instance();
+        ASSERT_TRUE(Until([&] { return tournaments.IsInitialize && !tournaments.IsUpdating; }));
+    }
+    // From the home screen's button, until the cards have grown in.
+    void OpenFromHome() {
+        game.Game().gameController->OpenHome();
+        game.RunFrames(2);
+        game.Tap(game.Game().homeView->Find("TournamentButton"));
+        HomeTournamentManager& home = *game.Game().tournamentHome;
+        ASSERT_TRUE(Until([&] { return home.IsInitialized(); }));
+        game.RunFrames(60);
+        ASSERT_EQ(game.ViewName(), "TournamentHome");
+    }
+    HomeTournamentCarouselElement* Current() {
+        return dynamic_cast<HomeTournamentCarouselElement*>(game.Game().tournamentHome->_Carousel->CurrentElement());
+    }
+    // With ZORVIC_SCREENS_DIR set, the PNGs are kept there for a person to look at.
+    void Shots(const std::string& name) {
+        const char* dirEnv = std::getenv("ZORVIC_SCREENS_DIR");
+        const std::string dir = dirEnv ? dirEnv : game.DataDir();
+        std::filesystem::create_directories(dir);
+        const std::string base = dir + "/" + name + "_" + GetParam();
+        EXPECT_TRUE(game.Screenshot(base + ".png"));
+        if (!dirEnv) return;
+        EXPECT_TRUE(game.Screenshot(base + "_540x960.png", 540, 960));
+        EXPECT_TRUE(game.Screenshot(base + "_1080x2340.png", 1080, 2340));
+    }
+    int NewTournament(int seconds) {
+        return static_cast<int>(server.CreateTournament(GetParam(), std::string("L001-") + GetParam(), seconds));
+    }
+
+    ServerProcess server;
+    GameHarness game;
+};
+
+TEST_P(TournamentHomeTest, CardsShowTheRankingAndTheOwnRowAndLeadToTheEntryView) {
+    const int id = NewTournament(3 * 86400 + 3600);
+    const struct {
+        const char* name;
+        int avatar;
+        int ms;
+    } players[] = {{"Ann", 1, 61200}, {"Bob", 6, 64950}, {"Cleo", 9, 70010}, {"Dan", 12, 71500},
+                   {"Eve", 17, 79999}, {"Finn", 20, 90300}, {"Gus", 22, 95000}, {"Me", 3, 83004}};
+    for (const auto& p : players) PostTime(id, p.name, p.avatar, p.ms);
+    Refresh();
+    OpenFromHome();
+
+    HomeTournamentCarouselElement* card = Current();
+    ASSERT_TRUE(card && card->Tournament());
+    EXPECT_EQ(card->Tournament()->tournament_id, id);
+    EXPECT_TRUE(card->HasTimer());
+    EXPECT_TRUE(card->_Timer->activeInHierarchy());
+    // Seven faster players: the player's row is pinned, in the tournament colour.
+    ASSERT_TRUE(card->_PlayerRank->gameObject()->activeInHierarchy());
+    EXPECT_EQ(card->_PlayerRank->_rankText->text(), "6");
+    EXPECT_EQ(card->_PlayerRank->_graphic->color, card->Tournament()->Color());
+    EXPECT_NE(game.FindByText("Ann"), nullptr);
+    EXPECT_EQ(card->_CoinFirstText->text(), std::to_string(card->Tournament()->firstPlaceReward()));
+    Shots("tournament_home");
+
+    game.Tap(game.Game().tournamentHome->_Button);
+    game.RunFrames(2);
+    ASSERT_TRUE(TournamentManager::Instance()->CurrentTournament);
+    EXPECT_EQ(TournamentManager::Instance()->CurrentTournament->tournament_id, id);
+    EXPECT_EQ(game.ViewName(), "TournamentPreview");
+    game.Game().gameController->Back();
+    game.RunFrames(30);
+    EXPECT_EQ(game.ViewName(), "TournamentHome");
+    game.Game().gameController->Back();
+    game.RunFrames(2);
+    EXPECT_EQ(game.ViewName(), "Home");
+}
+
+TEST_P(TournamentHomeTest, AClosedTournamentsRewardIsCollectedOnceWithTheCoinFlight) {
+    const int id = NewTournament(600);
+    PostTime(id, "Rival", 8, 70000);
+    PostTime(id, "Me", 3, 61234);
+    ASSERT_TRUE(server.CloseTournament(id));
+    Refresh();
+    OpenFromHome();
+
+    HomeTournamentCarouselElement* card = Current();
+    ASSERT_TRUE(card && card->Tournament() && card->RewardOwed());
+    EXPECT_EQ(card->Tournament()->tournament_id, id);
+    EXPECT_EQ(card->RewardOwed()->reward, 300);
+    EXPECT_EQ(card->_CoinRewardText->text(), "+300");
+    EXPECT_TRUE(card->_TextTournamentClose->activeInHierarchy());
+    EXPECT_FALSE(card->_CoinsFirst->activeInHierarchy());
+    EXPECT_EQ(card->_PlayerScore->_rankText->text(), "1");
+    Shots("tournament_reward");
+
+    StoreManager& wallet = *game.Game().storeManager;
+    const int before = wallet.Pieces();
+    game.Tap(card->_ButtonReward->gameObject());
+    ASSERT_TRUE(Until([&] { return wallet.Pieces() != before; }));
+    game.RunFrames(60);
+    EXPECT_EQ(wallet.Pieces(), before + 300);
+    EXPECT_FALSE(card->_ButtonReward->interactable);
+    EXPECT_EQ(card->_ButtonRewardGroup->alpha, 0);
+    // Neither a second tap nor a fresh list pays again.
+    game.Tap(card->_ButtonReward->gameObject());
+    game.RunFrames(30);
+    Refresh();
+    OpenFromHome();
+    EXPECT_FALSE(Current()->RewardOwed());
+    EXPECT_EQ(wallet.Pieces(), before + 300);
+    Shots("tournament_collected");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TournamentHomeTest, ::testing::Values("en", "fr"));
+
+}  // namespace
+}  // namespace zorvic::test
