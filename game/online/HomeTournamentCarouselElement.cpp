@@ -124,6 +124,7 @@ void HomeTournamentCarouselElement::FillRanking() {
         }
         row->Tournament = _tournament;
     }
+    if (_carouselOptimize->_Rect) _rankingSize = _carouselOptimize->_Rect->Size();
     _carouselOptimize->Initialisation(static_cast<int>(_tournament->ranking.size()), 0);
 }
 
@@ -149,6 +150,10 @@ void HomeTournamentCarouselElement::ShowEnded() {
 }
 
 void HomeTournamentCarouselElement::Update() {
+    // Rows are placed from the top of the column as tall as it was then.
+    if (_tournament && _carouselOptimize && _carouselOptimize->_Rect && !_carouselOptimize->IsDragging() &&
+        _carouselOptimize->_Rect->Size() != _rankingSize)
+        FillRanking();
     if (!_hasTimer || !_tournament) return;
     const int64_t remaining = _tournament->end_date - NowSeconds();
     if (remaining < 0) {

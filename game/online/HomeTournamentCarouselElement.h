@@ -91,6 +91,8 @@ private:
     std::optional<TournamentBO> _tournament;
     std::optional<Reward> _reward;
     CarouselOptimize* _carouselOptimize = nullptr;
+    // The column's size when it was laid out: a new screen size lays it out again.
+    engine::Vec2 _rankingSize;
     bool _hasTimer = false;
     bool _claiming = false;
 };

@@ -155,8 +155,14 @@ ListGroupElementTournament* PinnedRow(GameObject* card, AvatarsSO* avatars, cons
                                       const std::string& captionKey) {
     ListGroupElementTournament* row = MakeRow(card, avatars, name);
     UiKit::Anchor(row->gameObject(), {0.5f, 0}, {0, Look::ListBottom + 6});
-    GameObject* caption = UiKit::Box(row->gameObject(), "Caption", {Look::RowSize.x, 50}, {0, Look::RowStep / 2 + 22});
-    UiKit::Panel(caption, {1, 1, 1, 0.92f}, 25, false);
+    // An opaque strip over the bottom of the ranking, under the caption and the row.
+    GameObject* backing = UiKit::Box(row->gameObject(), "Backing", {Look::Inner + 8, Look::RowStep + 76}, {0, 30});
+    backing->SetAsFirstSibling();
+    UiKit::Panel(backing, Style::Surface, 0, false);
+    GameObject* line = UiKit::Box(backing, "Divider", {Look::Inner - 60, 4});
+    UiKit::Anchor(line, {0.5f, 1}, {0, 0});
+    UiKit::Panel(line, Look::Divider, 2, false);
+    GameObject* caption = UiKit::Box(row->gameObject(), "Caption", {Look::RowSize.x, 50}, {0, Look::RowStep / 2 + 26});
     UiKit::LabelKey(caption, captionKey, Style::SmallSize, Style::Muted)->autoSize = true;
     row->gameObject()->SetActive(false);
     return row;
