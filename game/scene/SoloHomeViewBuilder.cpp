@@ -11,11 +11,11 @@
 #include "game/home/ListGroupElement.h"
 #include "game/presentation/carousel/CarouselOptimize.h"
 #include "game/presentation/carousel/SecondScrollRectForOptimize.h"
+#include "game/scene/CardScreen.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
 #include "game/shell/LocalizationManager.h"
-#include "game/store/StoreButton.h"
 
 namespace zorvic {
 namespace {
@@ -153,15 +153,6 @@ AbstractCarouselElement* MakeCard(GameObject* parent, CarouselOptimize& carousel
     return element;
 }
 
-GameObject* CoinPill(GameObject* bar) {
-    GameObject* pill = UiKit::Box(bar, "Coins", {240, 100});
-    UiKit::Anchor(pill, {1, 0.5f}, {-Style::Margin, 0});
-    UiKit::Panel(pill, {0, 0, 0, 0.25f}, 50, false);
-    auto* counter = pill->AddComponent<StoreButton>();
-    counter->_Text = UiKit::Label(UiKit::Stretched(pill, "Value"), "", Style::BodySize, Style::Coin);
-    return pill;
-}
-
 }  // namespace
 
 void BuildSoloHomeView(GameObject* views, GameScene& game) {
@@ -170,27 +161,15 @@ void BuildSoloHomeView(GameObject* views, GameScene& game) {
     ViewFrame f = ViewFrame::Make(holder, "SoloHome", Tr("solo-home.title"), Style::Background, true);
     solo->_View = f.root;
     solo->_BackButton = f.backButton;
-    solo->_CoinTarget = CoinPill(f.title->gameObject()->Parent());
-
-    GameObject* area = UiKit::Stretched(f.body, "CarouselArea");
-    area->Transform().Stretch(0, Look::CarouselBottom, 0, Look::CarouselTop);
-    // At its parent's origin: the distance scale measures from there.
-    GameObject* root = UiKit::Stretched(area, "Carousel");
-    auto* carousel = root->AddComponent<CarouselOptimize>();
-    carousel->_Rect = &root->Transform();
-    carousel->_Container = UiKit::Stretched(root, "Cards");
-    // Drags anywhere over the carousel move it, not only over a card.
-    UiKit::Panel(root, {1, 1, 1, 0}, 0, false);
+    CardScreen screen = CardScreen::Make(f, Look::CarouselTop, Look::CarouselBottom);
+    solo->_CoinTarget = screen.coins;
+    CarouselOptimize* carousel = screen.carousel;
     for (int i = 0; i < Look::PoolSize; ++i) carousel->_Elements.push_back(MakeCard(carousel->_Container, *carousel, i));
     solo->_Carousel = carousel;
     solo->_CarouselSetting = &carousel->_Setting;
     solo->_CardTemplate = [carousel](GameObject* parent) { return MakeCard(parent, *carousel, 0); };
 
-    GameObject* bottom = f.body->CreateChild("Bottom");
-    bottom->Transform().SetAnchors({0, 0}, {1, 0});
-    bottom->Transform().pivot = {0.5f, 0};
-    bottom->Transform().sizeDelta = {0, Look::CarouselBottom};
-    bottom->Transform().anchoredPosition = {0, 0};
+    GameObject* bottom = screen.bottom;
     auto* play = UiKit::MakeButton(bottom, "PlayButton", "<sprite=\"play\" index=0>  " + Tr("solo-home.play"),
                                    Look::PlaySize, {0, Look::PlayY - Look::CarouselBottom / 2}, Style::Success);
     solo->_PlayButton = play->gameObject();

@@ -9,11 +9,11 @@
 #include "game/presentation/Rotation.h"
 #include "game/presentation/carousel/CarouselOptimize.h"
 #include "game/presentation/carousel/SecondCarouselOptimze.h"
+#include "game/scene/CardScreen.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
 #include "game/shell/LocalizationManager.h"
-#include "game/store/StoreButton.h"
 
 namespace zorvic {
 namespace {
@@ -217,15 +217,6 @@ AbstractCarouselElement* MakeCard(GameObject* parent, AvatarsSO* avatars, GameOb
     return element;
 }
 
-GameObject* CoinPill(GameObject* bar) {
-    GameObject* pill = UiKit::Box(bar, "Coins", {240, 100});
-    UiKit::Anchor(pill, {1, 0.5f}, {-Style::Margin, 0});
-    UiKit::Panel(pill, {0, 0, 0, 0.25f}, 50, false);
-    auto* counter = pill->AddComponent<StoreButton>();
-    counter->_Text = UiKit::Label(UiKit::Stretched(pill, "Value"), "", Style::BodySize, Style::Coin);
-    return pill;
-}
-
 GameObject* BuildLoading(GameObject* body) {
     GameObject* loading = UiKit::Box(body, "Loading", {600, 320});
     GameObject* spinner = UiKit::Box(loading, "Spinner", {160, 160}, {0, 60});
@@ -248,29 +239,16 @@ void BuildTournamentHomeView(GameObject* views, GameScene& game) {
     ViewFrame f = ViewFrame::Make(holder, "TournamentHome", Tr("tournaments.title"), Style::Background, true);
     home->_View = f.root;
     home->_ReturnButton = f.backButton;
-    GameObject* coins = CoinPill(f.title->gameObject()->Parent());
-
-    GameObject* area = UiKit::Stretched(f.body, "CarouselArea");
-    area->Transform().Stretch(0, Look::CarouselBottom, 0, Look::CarouselTop);
-    // At its parent's origin: the distance scale measures from there.
-    GameObject* root = UiKit::Stretched(area, "Carousel");
-    auto* carousel = root->AddComponent<CarouselOptimize>();
-    carousel->_Rect = &root->Transform();
-    carousel->_Container = UiKit::Stretched(root, "Cards");
-    // Drags anywhere over the carousel move it, not only over a card.
-    UiKit::Panel(root, {1, 1, 1, 0}, 0, false);
+    CardScreen screen = CardScreen::Make(f, Look::CarouselTop, Look::CarouselBottom);
+    CarouselOptimize* carousel = screen.carousel;
     for (int i = 0; i < Look::CardPool; ++i)
-        carousel->_Elements.push_back(MakeCard(carousel->_Container, avatars, coins, i));
+        carousel->_Elements.push_back(MakeCard(carousel->_Container, avatars, screen.coins, i));
     home->_Carousel = carousel;
     // The carousel's own place: it comes back there whenever it is shown.
-    home->_TemporaryPosition = UiKit::Box(area, "CarouselPlace", {10, 10});
+    home->_TemporaryPosition = UiKit::Box(carousel->gameObject()->Parent(), "CarouselPlace", {10, 10});
     home->_Loading = BuildLoading(f.body);
 
-    GameObject* bottom = f.body->CreateChild("Bottom");
-    bottom->Transform().SetAnchors({0, 0}, {1, 0});
-    bottom->Transform().pivot = {0.5f, 0};
-    bottom->Transform().sizeDelta = {0, Look::CarouselBottom};
-    bottom->Transform().anchoredPosition = {0, 0};
+    GameObject* bottom = screen.bottom;
     auto* play = UiKit::MakeButton(bottom, "PlayButton", "<sprite=\"play\" index=0>  " + Tr("tournaments.play"),
                                    Look::PlaySize, {0, Look::PlayY - Look::CarouselBottom / 2}, Style::Success);
     home->_Button = play->gameObject();
