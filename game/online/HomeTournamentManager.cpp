@@ -56,6 +56,8 @@ void HomeTournamentManager::OnCarouselActivated() {
 engine::Routine HomeTournamentManager::InitializeCarouselRoutine() {
     TournamentManager* manager = TournamentManager::Instance();
     if (!manager || !_Carousel) co_return;
+    // Play waits for a card to play.
+    if (_Button) _Button->SetActive(false);
     if (!manager->IsInitialize && _Loading) _Loading->SetActive(true);
     engine::Log::Info("InitializeCarouselRoutine start");
     if (!manager->IsInitialize && !manager->IsUpdating) manager->UpdateData();
@@ -72,6 +74,7 @@ engine::Routine HomeTournamentManager::InitializeCarouselRoutine() {
     if (entry != byLanguage.end() && !entry->second.empty()) {
         _Carousel->Initialisation(static_cast<int>(entry->second.size()), 0);
         _isInitialize = true;
+        if (_Button) _Button->SetActive(true);
         StartRoutine(EndInitialisationRoutine());
     } else if (entry != byLanguage.end()) {
         if (alert)

@@ -12,8 +12,11 @@
 #include "game/online/HomeTournamentManager.h"
 #include "game/online/PlayerManager.h"
 #include "game/online/TournamentManager.h"
+#include "game/presentation/AlertManager.h"
+#include "game/presentation/PopupManager.h"
 #include "game/scene/GameScene.h"
 #include "game/shell/GameController.h"
+#include "game/shell/LocalizationManager.h"
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 #include "harness/ServerProcess.h"
@@ -166,6 +169,29 @@ TEST_P(TournamentHomeTest, AClosedTournamentsRewardIsCollectedOnceWithTheCoinFli
     EXPECT_FALSE(Current()->RewardOwed());
     EXPECT_EQ(wallet.Pieces(), before + 300);
     Shots("tournament_collected");
+}
+
+// No server: the update fails, and the home says so with a retry and a way home.
+TEST(TournamentHomeOfflineTest, AFailedUpdateOffersARetryAndCancelGoesHome) {
+    GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
+    setup.settings = {{"levelContentHost", "http://127.0.0.1:1"}, {"gameApiHost", "http://127.0.0.1:1"}};
+    GameHarness game(setup);
+    AlertManager& alert = *PopupManager::Instance()->Alert();
+    const auto alertShown = [&] {
+        return alert._message->gameObject()->activeInHierarchy() &&
+               alert._message->text() == LocalizationManager::GetString("tournaments.home-error");
+    };
+    game.Game().gameController->OpenTournamentHome();
+    ASSERT_TRUE(game.RunUntil(alertShown, 2000));
+    EXPECT_FALSE(game.Game().tournamentHome->_Button->activeInHierarchy());
+    EXPECT_FALSE(game.Game().tournamentHome->IsInitialized());
+
+    game.Tap(alert._confirmeButton->gameObject());
+    game.RunFrames(2);
+    ASSERT_TRUE(game.RunUntil(alertShown, 2000));
+    game.Tap(alert._cancelButton->gameObject());
+    game.RunFrames(30);
+    EXPECT_EQ(game.ViewName(), "Home");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TournamentHomeTest, ::testing::Values("en", "fr"));
