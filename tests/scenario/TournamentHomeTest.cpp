@@ -122,6 +122,19 @@ TEST_P(TournamentHomeTest, CardsShowTheRankingAndTheOwnRowAndLeadToTheEntryView)
     EXPECT_EQ(card->_CoinFirstText->text(), std::to_string(card->Tournament()->firstPlaceReward()));
     Shots("tournament_home");
 
+    // Over the ranking, a sideways swipe moves the cards and a vertical one does not.
+    engine::Vec2 from;
+    for (engine::Vec2 c : card->RankingCarousel()->transform().WorldCorners()) from = from + c / 4.0f;
+    const struct {
+        engine::Vec2 swipe;
+        bool onFirst;
+    } swipes[] = {{{0, 300}, true}, {{-400, 0}, false}, {{400, 0}, true}};
+    for (const auto& s : swipes) {
+        game.Drag(from, from + s.swipe, 10);
+        game.RunFrames(30);
+        EXPECT_EQ(Current() == card, s.onFirst) << s.swipe.x << "," << s.swipe.y;
+    }
+
     game.Tap(game.Game().tournamentHome->_Button);
     game.RunFrames(2);
     ASSERT_TRUE(TournamentManager::Instance()->CurrentTournament);
