@@ -174,7 +174,8 @@ TEST(TutorialTournamentEntry, TheSoloHomeAtTheUnlockLevelOffersTheTournamentsOnc
     world.Keep("tutorial_12_tournament_entry");
 
     harness.Tap(tuto.ExpectedTap());
-    EXPECT_FALSE(world.PopupShown());
+    // No server here: the tournament home itself then says it could not load.
+    EXPECT_FALSE(tuto.IsOpen());
     EXPECT_EQ(harness.ViewName(), "TournamentHome");
     EXPECT_EQ(gc.GameMode, GameModeEnum::Tournament);
 
