@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "engine/platform/Clock.h"
@@ -20,6 +21,7 @@
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 #include "harness/ServerProcess.h"
+#include "harness/TestHttpServer.h"
 
 namespace zorvic::test {
 namespace {
@@ -205,6 +207,59 @@ TEST(TournamentHomeOfflineTest, AFailedUpdateOffersARetryAndCancelGoesHome) {
     game.Tap(alert._cancelButton->gameObject());
     game.RunFrames(30);
     EXPECT_EQ(game.ViewName(), "Home");
+}
+
+// A claim the server refuses credits nothing; the alert's cancel gives the
+// button back, its OK asks again.
+TEST(TournamentHomeClaimTest, ARefusedClaimAlertsAndCanBeRetriedOrLeft) {
+    TestHttpServer server;
+    const std::string tournament =
+        R"({"tournament_id":7,"end_date":1767225000,"closed":1,"coin_cost":50,"background_color":"#ff5a5f",)"
+        R"("list":{"id":"l","language":"en","answers":["A","B"],"title":"Capitals","titleShort":"Capitals"},)"
+        R"("ranking":[{"u":"Me","r":1,"s":61000,"a":3}]})";
+    server.Route("GET", "/zorvic/tournaments.json", {200, "[" + tournament + "]"});
+    server.Route("GET", "/zorvic/user/U-1/info",
+                 {200, R"({"rewards":[{"rank":1,"reward":300,"score":61000,"tournament_id":7}],"scores":[]})"});
+    server.Route("POST", "/zorvic/tournament/reward", {400, R"({"error":"bad_request"})"});
+    GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
+    setup.strings = {{"USERNAME", "Me"}, {"UUID", "U-1"}};
+    setup.settings = {{"levelContentHost", server.BaseUrl()}, {"gameApiHost", server.BaseUrl()}};
+    GameHarness game(setup);
+    const auto waitFor = [&](const std::function<bool()>& pred) {
+        return game.RunUntil(
+            [&] {
+                if (pred()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return false;
+            },
+            10000);
+    };
+    HomeTournamentManager& home = *game.Game().tournamentHome;
+    game.Game().gameController->OpenTournamentHome();
+    ASSERT_TRUE(waitFor([&] { return home.IsInitialized(); }));
+    game.RunFrames(60);
+    auto* card = dynamic_cast<HomeTournamentCarouselElement*>(home._Carousel->CurrentElement());
+    ASSERT_TRUE(card && card->RewardOwed());
+    AlertManager& alert = *PopupManager::Instance()->Alert();
+    const int coins = game.Game().storeManager->Pieces();
+    const auto alertShown = [&] {
+        return alert._message->gameObject()->activeInHierarchy() &&
+               alert._message->text() == LocalizationManager::GetString("tournament.claim-reward.error");
+    };
+
+    game.Tap(card->_ButtonReward->gameObject());
+    ASSERT_TRUE(waitFor(alertShown));
+    EXPECT_FALSE(card->_ButtonReward->interactable);
+    game.Tap(alert._cancelButton->gameObject());
+    game.RunFrames(10);
+    EXPECT_TRUE(card->_ButtonReward->interactable);
+
+    game.Tap(card->_ButtonReward->gameObject());
+    ASSERT_TRUE(waitFor(alertShown));
+    game.Tap(alert._confirmeButton->gameObject());
+    ASSERT_TRUE(waitFor([&] { return server.Hits("/zorvic/tournament/reward") == 3; }));
+    ASSERT_TRUE(waitFor(alertShown));
+    EXPECT_EQ(game.Game().storeManager->Pieces(), coins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TournamentHomeTest, ::testing::Values("en", "fr"));
