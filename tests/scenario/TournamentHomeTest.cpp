@@ -176,6 +176,7 @@ TEST_P(TournamentHomeTest, AClosedTournamentsRewardIsCollectedOnceWithTheCoinFli
     EXPECT_EQ(wallet.Pieces(), before + 300);
     EXPECT_FALSE(card->_ButtonReward->interactable);
     EXPECT_EQ(card->_ButtonRewardGroup->alpha, 0);
+    Shots("tournament_claimed");
     // Neither a second tap nor a fresh list pays again.
     game.Tap(card->_ButtonReward->gameObject());
     game.RunFrames(30);
