@@ -14,9 +14,11 @@
 #include "game/presentation/Vibrate.h"
 #include "game/services/NotificationToast.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/scene/AccountViewBuilder.h"
 #include "game/scene/GiftBoxLook.h"
 #include "game/scene/TournamentHomeViewBuilder.h"
 #include "game/scene/Style.h"
+#include "game/scene/TournamentEntryViewBuilder.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
 #include "game/shell/GameSettings.h"
@@ -216,10 +218,8 @@ static void BuildBoardGameView(engine::GameObject* views, GameScene& game) {
 
 void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
     BuildTournamentHomeView(views, game);
-    game.tournamentPreview = MessageView<TournamentPreviewManager>(views, "TournamentPreview", Tr("tournaments.title"),
-                                                                   "clock-o", Tr("tournaments.no-tournaments"));
-    game.account = MessageView<CreateAccountView>(views, "CreateAccount", Tr("account.title"), "user-circle",
-                                                  Tr("account.name-label"));
+    BuildTournamentEntryView(views, game);
+    BuildAccountView(views, game);
     game.winTournament = MessageView<WinTournamentView>(views, "WinTournament", Tr("tournament.result.title"),
                                                         "flag-checkered", Tr("tournaments.ended"));
     BuildBoardGameView(views, game);

@@ -171,6 +171,7 @@ std::unique_ptr<GameScene> SceneBuilder::Build(engine::Scene& scene, const Launc
     game->gameController->_GameBoardView = game->boardGameView;
     game->gameController->_HomeSoloManager = game->soloHome;
     game->gameController->_WinSoloView = game->winSolo;
+    game->gameController->_Avatars = &game->avatars;
     scene.EndBuild();
     return game;
 }

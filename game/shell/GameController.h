@@ -29,6 +29,7 @@ class BannerArea;
 class AttributionManager;
 class HomeSoloManager;
 class WinSoloView;
+class AvatarsSO;
 struct SoloModeSetting;
 
 // The root service: runs start-up, holds the game mode and is the only
@@ -42,11 +43,13 @@ public:
     engine::GameObject* _GameBoardView = nullptr;
     HomeSoloManager* _HomeSoloManager = nullptr;
     WinSoloView* _WinSoloView = nullptr;
+    AvatarsSO* _Avatars = nullptr;
 
     GameModeEnum GameMode = GameModeEnum::Solo;
     engine::Action<> BoardGameViewOpenAction;
 
     const struct SoloModeSetting* SoloModeSetting() const { return _SoloModeSetting; }
+    AvatarsSO* Avatars() const { return _Avatars; }
     engine::GameObject* ShopInterface() const { return _ShopInterface; }
     void SetShopInterface(engine::GameObject* shop) { _ShopInterface = shop; }
     class TournamentPreviewManager* TournamentPreviewManager() const { return _tournamentPreviewManager; }

@@ -48,7 +48,8 @@ std::string OpenList() {
 // Kept in step with the screens GameBoot can open.
 const std::vector<std::string>& LaunchOptions::OpenableViews() {
     static const std::vector<std::string> names = {"home",        "solo",       "shop",      "settings",
-                                                   "tournaments", "board-game", "daily-gift", "short-gift"};
+                                                   "tournaments", "board-game", "daily-gift", "short-gift",
+                                                   "tournament-entry", "account"};
     return names;
 }
 

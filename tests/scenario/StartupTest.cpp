@@ -49,6 +49,7 @@ TEST(StartupTest, OpenShowsTheScreenAskedFor) {
         {"shop", "Shop", "none"},          {"settings", "Settings", "none"},
         {"tournaments", "TournamentHome", "none"}, {"board-game", "BoardGame", "none"},
         {"daily-gift", "Home", "daily"},   {"short-gift", "Home", "short"},
+        {"tournament-entry", "TournamentPreview", "none"}, {"account", "CreateAccount", "none"},
     };
     ASSERT_EQ(std::size(cases), LaunchOptions::OpenableViews().size());
     for (const auto& [name, view, popup] : cases) {
@@ -56,6 +57,8 @@ TEST(StartupTest, OpenShowsTheScreenAskedFor) {
         setup.open = name;
         GameHarness game(setup);
         game.RunFrames(30);
+        // The tournament screens wait for the tournament list (bounded).
+        game.RunUntil([&] { return game.ViewName() == view; }, 700);
         const nlohmann::ordered_json state = game.Boot().State(game.Frames());
         EXPECT_EQ(state["view"], view) << name;
         EXPECT_EQ(state["gift_popup"], popup) << name;

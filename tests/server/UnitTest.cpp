@@ -9,12 +9,13 @@ namespace {
 
 TEST(UsernameKey, AcceptsTheNameRulesAndFoldsCase) {
     const std::pair<const char*, const char*> good[] = {
-        {"Ann", "ann"}, {" ANN ", "ann"}, {"ÉLODIE", "élodie"}, {"Ωmega_7", "ωmega_7"}, {"李明", "李明"},
-        {"a b-c_d", "a b-c_d"}, {"O'Neil J.R.", "o'neil j.r."}, {"ABCDEFGHIJKLMNOP", "abcdefghijklmnop"},
-        {"Error", "error"}};
+        {"Ann", "ann"}, {" ANN ", "ann"}, {"ÉLODIE", "élodie"}, {"Ωmega_7", "ωmega_7"}, {"李小明", "李小明"},
+        {"a b-c_d", "a b-c_d"}, {"ABCDEFGHIJKLMNOP", "abcdefghijklmnop"}, {"Error", "error"},
+        {"  Abc  ", "abc"}, {"Åsa", "åsa"}};
     for (const auto& [name, key] : good) EXPECT_EQ(UsernameKey(name), std::optional<std::string>(key)) << name;
     const char* bad[] = {"", "   ", "ABCDEFGHIJKLMNOPQ", "<b>ann", "a\nb", "a\x7f", "ann\xff", "\xc0\xaf" "ab",
-                         "emoji\xf0\x9f\x98\x80", "anerror"};
+                         "emoji\xf0\x9f\x98\x80", "anerror",
+                         "O'Neil J.R.", "ab", "  ab  ", "a.b", "a@b"};
     for (const char* name : bad) EXPECT_EQ(UsernameKey(name), std::nullopt) << name;
 }
 
