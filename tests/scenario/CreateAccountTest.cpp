@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/online/AvatarPicture.h"
 #include "game/online/AvatarsSO.h"
@@ -27,8 +28,10 @@ class CreateAccountTest : public ::testing::Test {
 protected:
     CreateAccountTest() { server.SetNow(kHarnessNow); }
 
+    // Tournament 5 has no free attempt left: its counter is stored at 0.
     static GameHarness::Setup WithHost(const std::string& base) {
-        GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 12}, {"ZORVIC", 0}});
+        GameHarness::Setup setup = GameHarness::Setup::Stored(
+            {{"CurrentLevelIndex", 12}, {"ZORVIC", 0}, {PrefKey::FreeAttemptKey(5), 0}});
         setup.settings = {{"levelContentHost", base}, {"gameApiHost", base}};
         return setup;
     }
@@ -42,11 +45,11 @@ protected:
             },
             10000);
     }
-    // The account view over the entry view of a tournament with `freeTries`.
-    CreateAccountView& Open(GameHarness& g, int freeTries) {
+    // The account view over the entry view of a tournament (5: none left, 6: one free attempt).
+    CreateAccountView& Open(GameHarness& g, int tournamentId) {
         TournamentBO t;
-        t.tournament_id = 5;
-        t.free_try_count = freeTries;
+        t.tournament_id = tournamentId;
+        t.free_try_count = 1;
         t.answer_count = 3;
         ListeLevelBO list;
         list.title = "Fruits";
@@ -74,7 +77,7 @@ protected:
 };
 
 TEST_F(CreateAccountTest, TheTogglesAreTheAvatarSetInOrderDrawnAsPictures) {
-    CreateAccountView& view = Open(game, 1);
+    CreateAccountView& view = Open(game, 6);
     const std::vector<std::string>& avatars = game.Game().avatars.Avatars();
     ASSERT_EQ(avatars.size(), AvatarPicture::Looks().size());
     ASSERT_EQ(view._toggleContainer->ChildCount(), avatars.size());
@@ -87,7 +90,7 @@ TEST_F(CreateAccountTest, TheTogglesAreTheAvatarSetInOrderDrawnAsPictures) {
     }
     // Opening again reuses them.
     game.Game().gameController->OpenTournamentPreView();
-    Open(game, 1);
+    Open(game, 6);
     EXPECT_EQ(view._toggleContainer->ChildCount(), avatars.size());
 }
 
@@ -97,7 +100,7 @@ TEST_F(CreateAccountTest, ValidationColoursWhatIsMissingAndSendsNothing) {
         const char* avatar;
         bool nameRed, avatarRed;
     } cases[] = {{"", nullptr, true, true}, {"Ann", nullptr, false, true}, {"   ", "avatar-3", true, false}};
-    CreateAccountView& view = Open(game, 1);
+    CreateAccountView& view = Open(game, 6);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("'") + c.name + "'");
         Fill(game, view, c.name, c.avatar);
@@ -112,7 +115,7 @@ TEST_F(CreateAccountTest, ValidationColoursWhatIsMissingAndSendsNothing) {
 }
 
 TEST_F(CreateAccountTest, TheNameFieldTakesOnlyTheNameRule) {
-    CreateAccountView& view = Open(game, 1);
+    CreateAccountView& view = Open(game, 6);
     const std::pair<const char*, const char*> cases[] = {
         {"Ann Lee", "Ann Lee"}, {"<b>Zoé!</b>", "bZoéb"}, {"a_b-c", "a_b-c"}, {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP"}};
     for (auto [typed, kept] : cases) {
@@ -123,7 +126,7 @@ TEST_F(CreateAccountTest, TheNameFieldTakesOnlyTheNameRule) {
 
 TEST_F(CreateAccountTest, SuccessSendsTheNameAsTypedSpendsAnAttemptAndStartsTheGame) {
     // No free attempt left: the game starts anyway and the counter goes one lower.
-    CreateAccountView& view = Open(game, 0);
+    CreateAccountView& view = Open(game, 5);
     Fill(game, view, " Ann Lee ", "avatar-7");
     game.Tap(view._validateButton->gameObject());
     ASSERT_TRUE(Until(game, [&] { return !view.IsSending(); }));
@@ -142,7 +145,7 @@ TEST_F(CreateAccountTest, RefusalsShowTheirAlertAndKeepTheForm) {
     ASSERT_EQ(task.Result(), ResponseBO::success);
     const std::pair<const char*, const char*> cases[] = {
         {"TAKEN", "This name is already taken."}, {"ab", "This name can't be used. Try another one."}};
-    CreateAccountView& view = Open(game, 1);
+    CreateAccountView& view = Open(game, 6);
     for (auto [name, message] : cases) {
         SCOPED_TRACE(name);
         Fill(game, view, name, "avatar-2");

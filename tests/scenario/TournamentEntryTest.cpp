@@ -32,8 +32,10 @@ TournamentBO Tournament(int freeTries, int cost) {
     return t;
 }
 
-GameHarness::Setup Stored(int level, int coins, bool account) {
+// freeTries 0: every free attempt already used (the counter stored at 0).
+GameHarness::Setup Stored(int level, int coins, bool account, int freeTries) {
     GameHarness::Setup setup = GameHarness::Setup::Stored({{"ZORVIC", 0}, {"CurrentLevelIndex", level}, {"PIECE", coins}});
+    if (freeTries == 0) setup.ints.emplace_back(PrefKey::FreeAttemptKey(77), 0);
     if (account) setup.strings = {{"USERNAME", "Ann"}, {"UUID", "U-1"}};
     return setup;
 }
@@ -63,7 +65,7 @@ TEST(TournamentEntryTest, PlayChecksTheLevelThenTheAccountThenAnAttemptOrTheCoin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        GameHarness game(Stored(c.level, c.coins, c.account));
+        GameHarness game(Stored(c.level, c.coins, c.account, c.freeTries));
         game.RunFrames(3);
         OpenEntry(game, Tournament(c.freeTries, c.cost));
         ASSERT_EQ(game.ViewName(), "TournamentPreview");
@@ -74,7 +76,9 @@ TEST(TournamentEntryTest, PlayChecksTheLevelThenTheAccountThenAnAttemptOrTheCoin
         EXPECT_EQ(TournamentManager::Instance()->CurrentTournament->AttemptLeft(), c.attemptsAfter);
         PopupManager& popups = *game.Game().popups;
         EXPECT_EQ(popups.ISActif(), c.alert);
-        if (c.alert) EXPECT_NE(game.FindByText("Not enough coins"), nullptr) << testing::PrintToString(game.VisibleTexts());
+        if (c.alert) {
+            EXPECT_NE(game.FindByText("Not enough coins"), nullptr) << testing::PrintToString(game.VisibleTexts());
+        }
     }
 }
 
@@ -86,7 +90,7 @@ TEST(TournamentEntryTest, TheViewShowsTheJokersPrizesCostAndTheWaysIn) {
     } cases[] = {{4, 2, true, true, false, 0.2f}, {0, 0, false, false, true, 1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.freeTries);
-        GameHarness game(Stored(kOpenLevel, 100, true));
+        GameHarness game(Stored(kOpenLevel, 100, true, c.freeTries));
         game.RunFrames(3);
         TournamentBO t = Tournament(c.freeTries, 30);
         t.bonus_tile_count = c.bonusTiles;
@@ -102,7 +106,9 @@ TEST(TournamentEntryTest, TheViewShowsTheJokersPrizesCostAndTheWaysIn) {
         for (auto [text, amount] : prizes) EXPECT_EQ(text->text(), amount);
         EXPECT_EQ(view._costText->text(), "30");
         EXPECT_EQ(view._freeAttemptGroup->activeSelf(), c.attemptGroup);
-        if (c.attemptGroup) EXPECT_EQ(view._freeAttemptText->text(), std::to_string(c.freeTries));
+        if (c.attemptGroup) {
+            EXPECT_EQ(view._freeAttemptText->text(), std::to_string(c.freeTries));
+        }
         EXPECT_FLOAT_EQ(view._coinCostGroup->alpha, c.costAlpha);
         EXPECT_EQ(view._playAfterVideoButton->gameObject()->activeSelf(), c.video);
     }
@@ -110,7 +116,7 @@ TEST(TournamentEntryTest, TheViewShowsTheJokersPrizesCostAndTheWaysIn) {
 
 TEST(TournamentEntryTest, PlayAfterVideoStartsTheGameWithoutSpendingOrChecking) {
     // Locked level, no account, no attempt, no coins: the video still lets the player in.
-    GameHarness game(Stored(2, 0, false));
+    GameHarness game(Stored(2, 0, false, 0));
     game.RunFrames(3);
     OpenEntry(game, Tournament(0, 50));
     sdk::FakeAdsService& ads = sdk::Services::Fakes().ads;
@@ -126,7 +132,7 @@ TEST(TournamentEntryTest, PlayAfterVideoStartsTheGameWithoutSpendingOrChecking) 
 }
 
 TEST(TournamentEntryTest, TheNotEnoughCoinsAlertSpeaksTheDeviceLanguage) {
-    GameHarness::Setup setup = Stored(kOpenLevel, 0, true);
+    GameHarness::Setup setup = Stored(kOpenLevel, 0, true, 0);
     setup.lang = "fr";
     GameHarness game(setup);
     game.RunFrames(3);
