@@ -20,28 +20,27 @@ using engine::Vec2;
 
 // The authored look, positions in the view's body (centre at 0).
 namespace Look {
-constexpr Vec2 CardSize{980, 1120};
-constexpr Vec2 CardPosition{0, 130};
-constexpr float NameLabelY = 490;
+constexpr Vec2 CardSize{980, 1060};
+constexpr Vec2 CardPosition{0, 160};
+constexpr float NameLabelY = 460;
 constexpr Vec2 FieldSize{880, 130};
-constexpr float FieldY = 375;
-constexpr float HintY = 275;
-constexpr float AvatarLabelY = 190;
+constexpr float FieldY = 345;
+constexpr float HintY = 245;
+constexpr float AvatarLabelY = 160;
 constexpr int Columns = 6;
 constexpr float Cell = 134;
 constexpr float CellSpacing = 14;
-constexpr float AvatarsY = -165;
+constexpr float AvatarsY = -195;
 constexpr float PictureDiameter = 112;
 constexpr Vec2 ValidateSize{720, 160};
-constexpr float ValidateY = -580;
+constexpr float ValidateY = -540;
 constexpr Color FieldFill{0.94f, 0.95f, 0.98f, 1};
 constexpr Color FieldFocusFill{1, 0.98f, 0.93f, 1};
-constexpr float FieldFocusOutline = 6;
-constexpr float FrameOutline = 8;
+constexpr float FrameMargin = 10;
 }  // namespace Look
 
-// The name field's own look while it has the keyboard: warmer fill, a
-// bright outline; idle, a quiet grey box.
+// The name field's own look while it has the keyboard: a warm fill and
+// edge inside the highlight frame; idle, a quiet grey box.
 class FieldFocusLook : public engine::Component {
 public:
     engine::InputField* field = nullptr;
@@ -51,8 +50,7 @@ public:
         if (!field || !box) return;
         const bool focused = field->isFocused();
         box->color = focused ? Look::FieldFocusFill : Look::FieldFill;
-        box->outlineWidth = focused ? Look::FieldFocusOutline : 2;
-        box->outlineColor = focused ? Style::Primary : Color{0.82f, 0.84f, 0.90f, 1};
+        box->outlineColor = focused ? Color{1, 0.85f, 0.55f, 1} : Color{0.82f, 0.84f, 0.90f, 1};
     }
 };
 
@@ -68,6 +66,7 @@ void BuildNameField(GameObject* card, CreateAccountView& view) {
     GameObject* fieldBox = UiKit::Box(card, "NameField", Look::FieldSize, {0, Look::FieldY});
     engine::Image* box = UiKit::Panel(fieldBox, Look::FieldFill, 32, false);
     box->raycastTarget = true;
+    box->outlineWidth = 3;
     auto* field = fieldBox->AddComponent<engine::InputField>();
     GameObject* icon = UiKit::Box(fieldBox, "Icon", {90, 90}, {-Look::FieldSize.x / 2 + 65, 0});
     UiKit::Icon(icon, "pencil", 48, Style::Muted);
@@ -107,6 +106,7 @@ void BuildAvatarGrid(GameObject* card, CreateAccountView& view) {
     const float width = Look::Columns * Look::Cell + (Look::Columns - 1) * Look::CellSpacing;
     const float height = 4 * Look::Cell + 3 * Look::CellSpacing;
     GameObject* area = UiKit::Box(card, "Avatars", {width, height}, {0, Look::AvatarsY});
+    UiKit::Panel(area, Style::Surface, 34, false)->raycastTarget = false;
     auto* grid = area->AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = {Look::Cell, Look::Cell};
     grid->spacing = {Look::CellSpacing, Look::CellSpacing};
@@ -122,14 +122,13 @@ void BuildAvatarGrid(GameObject* card, CreateAccountView& view) {
     view._avatarDiameter = Look::PictureDiameter;
 }
 
+// Drawn under the form: what it surrounds is opaque, so only a bright ring
+// of the frame's margin shows around it.
 void BuildFrame(GameObject* card, CreateAccountView& view) {
     GameObject* frame = UiKit::Box(card, "HighlightFrame", Look::FieldSize);
-    auto* ring = UiKit::Panel(frame, Color::Clear(), 40, false);
-    ring->outlineWidth = Look::FrameOutline;
-    ring->outlineColor = Style::Primary;
-    ring->raycastTarget = false;
+    UiKit::Panel(frame, Style::Primary, 44, false)->raycastTarget = false;
     view._highlightFrame = frame;
-    view._frameMargin = 14;
+    view._frameMargin = Look::FrameMargin;
     frame->SetActive(false);
 }
 
@@ -144,9 +143,9 @@ void BuildAccountView(GameObject* views, GameScene& game) {
     view->_closeButton = f.backButton;
     GameObject* card = UiKit::Box(f.body, "Form", Look::CardSize, Look::CardPosition);
     UiKit::Panel(card, Style::Surface, Style::CardRadius);
+    BuildFrame(card, *view);
     BuildNameField(card, *view);
     BuildAvatarGrid(card, *view);
-    BuildFrame(card, *view);
     view->_validateButton =
         UiKit::MakeButton(f.body, "ValidateButton", "<sprite=\"check\" index=0>  " + LocalizationManager::GetString("account.validate"),
                           Look::ValidateSize, {0, Look::ValidateY}, Style::Success);

@@ -23,8 +23,8 @@ namespace Look {
 constexpr Vec2 JokersSize{960, 290};
 constexpr Vec2 JokersPosition{0, 600};
 constexpr Vec2 ChipSize{270, 170};
-constexpr Vec2 PrizesSize{960, 570};
-constexpr Vec2 PrizesPosition{0, 140};
+constexpr Vec2 PrizesSize{960, 530};
+constexpr Vec2 PrizesPosition{0, 160};
 constexpr float PrizeRowHeight = 70;
 constexpr Vec2 ConditionSize{450, 150};
 constexpr float ConditionsY = -255;
@@ -78,7 +78,7 @@ void BuildJokers(GameObject* body, TournamentPreviewManager& view) {
 
 // One prize row: the rank (a medal for the podium) and the coins it pays.
 Text* PrizeRow(GameObject* card, int index, const std::string& key, Color medal, bool podium) {
-    const float top = Look::PrizesSize.y / 2 - 115;
+    const float top = Look::PrizesSize.y / 2 - 112;
     GameObject* row = UiKit::Box(card, key, {Look::PrizesSize.x - 80, Look::PrizeRowHeight - 8},
                                  {0, top - index * Look::PrizeRowHeight});
     UiKit::Panel(row, Look::RowFill, (Look::PrizeRowHeight - 8) / 2, false);
@@ -110,9 +110,9 @@ void BuildPrizes(GameObject* body, TournamentPreviewManager& view, const Tournam
 }
 
 // A condition of entry: an icon disc, a number and its caption.
-GameObject* Condition(GameObject* body, const std::string& name, float x, const std::string& icon, Color color,
+GameObject* Condition(GameObject* row, const std::string& name, const std::string& icon, Color color,
                       const std::string& key, Text*& number) {
-    GameObject* chip = UiKit::Box(body, name, Look::ConditionSize, {x, Look::ConditionsY});
+    GameObject* chip = UiKit::Box(row, name, Look::ConditionSize);
     UiKit::Panel(chip, {1, 1, 1, 0.12f}, 40, false);
     GameObject* disc = UiKit::Box(chip, "Icon", {100, 100}, {-Look::ConditionSize.x / 2 + 75, 0});
     UiKit::Panel(disc, color, 50, true);
@@ -125,11 +125,16 @@ GameObject* Condition(GameObject* body, const std::string& name, float x, const 
     return chip;
 }
 
+// The cost and the free attempts side by side; the cost alone stands in the middle.
 void BuildConditions(GameObject* body, TournamentPreviewManager& view) {
-    GameObject* cost = Condition(body, "CoinCost", -240, "star", Style::Coin, "tournament.entry.cost", view._costText);
+    GameObject* row = UiKit::Box(body, "Conditions", {Look::JokersSize.x, Look::ConditionSize.y}, {0, Look::ConditionsY});
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 30;
+    layout->childAlignment = engine::LayoutAlignment::MiddleCenter;
+    GameObject* cost = Condition(row, "CoinCost", "star", Style::Coin, "tournament.entry.cost", view._costText);
     view._coinCostGroup = cost->AddComponent<engine::CanvasGroup>();
-    view._freeAttemptGroup = Condition(body, "FreeAttempts", 240, "ticket", Style::Success,
-                                       "tournament.entry.free-attempts", view._freeAttemptText);
+    view._freeAttemptGroup = Condition(row, "FreeAttempts", "ticket", Style::Success, "tournament.entry.free-attempts",
+                                       view._freeAttemptText);
 }
 
 void BuildButtons(GameObject* body, TournamentPreviewManager& view) {
@@ -159,7 +164,8 @@ void BuildTournamentEntryView(GameObject* views, GameScene& game) {
     view->_title = f.title;
     view->_title->autoSize = true;
     view->_title->minFontSize = 30;
-    f.title->gameObject()->Transform().Stretch(170, 0, 170, 0);
+    // Clear of the back button on both sides, so the title stays centred.
+    f.title->gameObject()->Transform().Stretch(200, 0, 200, 0);
     view->_returnButton = f.backButton;
     BuildJokers(f.body, *view);
     BuildPrizes(f.body, *view, game.services ? game.services->GetComponent<TournamentManager>() : nullptr);

@@ -12,6 +12,7 @@
 #include "game/online/CreateAccountView.h"
 #include "game/online/PlayerManager.h"
 #include "game/online/TournamentManager.h"
+#include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/shell/GameController.h"
 #include "game/shell/PreferenceKeys.h"
@@ -92,6 +93,34 @@ TEST_F(CreateAccountTest, TheTogglesAreTheAvatarSetInOrderDrawnAsPictures) {
     game.Game().gameController->OpenTournamentPreView();
     Open(game, 6);
     EXPECT_EQ(view._toggleContainer->ChildCount(), avatars.size());
+}
+
+TEST_F(CreateAccountTest, TheFieldWaitsForThePopupLayerAndTheFrameFollowsTheForm) {
+    // A popup is up when the view opens: the field takes the focus once it is closed.
+    game.Game().popups->Alert()->Alert("Hello", "OK");
+    CreateAccountView& view = Open(game, 6);
+    engine::GameObject* frame = view._highlightFrame;
+    EXPECT_FALSE(view._inputField->isFocused());
+    game.Game().popups->Close();
+    game.RunFrames(3);
+    ASSERT_TRUE(view._inputField->isFocused());
+    EXPECT_TRUE(frame->activeSelf());
+    EXPECT_EQ(frame->Transform().Position(), view._inputField->gameObject()->Transform().Position());
+    EXPECT_FALSE(view.AvatarFocus());
+
+    view._inputField->DeactivateInputField();
+    game.RunFrames(1);
+    EXPECT_TRUE(view.AvatarFocus());
+    EXPECT_EQ(frame->Transform().Position(), view._avatarArea->Transform().Position());
+
+    game.Tap(ToggleOf(view, "avatar-4")->gameObject());
+    game.RunFrames(2);
+    EXPECT_FALSE(frame->activeSelf());
+    EXPECT_EQ(view.CurrentSprite(), "avatar-4");
+    // One avatar stays chosen from then on.
+    game.Tap(ToggleOf(view, "avatar-4")->gameObject());
+    game.RunFrames(2);
+    EXPECT_TRUE(ToggleOf(view, "avatar-4")->isOn());
 }
 
 TEST_F(CreateAccountTest, ValidationColoursWhatIsMissingAndSendsNothing) {
