@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/online/AvatarPicture.h"
@@ -12,10 +13,10 @@
 #include "game/online/CreateAccountView.h"
 #include "game/online/PlayerManager.h"
 #include "game/online/TournamentManager.h"
-#include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/shell/GameController.h"
 #include "game/shell/PreferenceKeys.h"
+#include "game/tutorial/TutorialManager.h"
 #include "harness/GameHarness.h"
 #include "harness/ServerProcess.h"
 
@@ -29,10 +30,11 @@ class CreateAccountTest : public ::testing::Test {
 protected:
     CreateAccountTest() { server.SetNow(kHarnessNow); }
 
-    // Tournament 5 has no free attempt left: its counter is stored at 0.
+    // Tournament 5 has no free attempt left: its counter is stored at 0. The
+    // account tutorial was played already.
     static GameHarness::Setup WithHost(const std::string& base) {
         GameHarness::Setup setup = GameHarness::Setup::Stored(
-            {{"CurrentLevelIndex", 12}, {"ZORVIC", 0}, {PrefKey::FreeAttemptKey(5), 0}});
+            {{"CurrentLevelIndex", 12}, {"ZORVIC", 0}, {PrefKey::FreeAttemptKey(5), 0}, {"TUTORIAL_CREATE_ACCOUNT", 1}});
         setup.settings = {{"levelContentHost", base}, {"gameApiHost", base}};
         return setup;
     }
@@ -95,10 +97,13 @@ TEST_F(CreateAccountTest, TheTogglesAreTheAvatarSetInOrderDrawnAsPictures) {
     EXPECT_EQ(view._toggleContainer->ChildCount(), avatars.size());
 }
 
-TEST_F(CreateAccountTest, TheFieldWaitsForThePopupLayerAndTheFrameFollowsTheForm) {
-    // A popup is up when the view opens: the field takes the focus once it is closed.
-    game.Game().popups->Alert()->Alert("Hello", "OK");
+TEST_F(CreateAccountTest, TheFieldWaitsForTheTutorialAndTheFrameFollowsTheForm) {
+    // The first opening shows the account tutorial over the form; the field
+    // takes the focus once the popup layer is closed.
+    engine::PreferenceStore::Instance().SetInt("TUTORIAL_CREATE_ACCOUNT", 0);
     CreateAccountView& view = Open(game, 6);
+    EXPECT_TRUE(game.Game().popups->ISActif());
+    EXPECT_TRUE(TutorialManager::HasAlreadyPlayCreateAccountTuto());
     engine::GameObject* frame = view._highlightFrame;
     EXPECT_FALSE(view._inputField->isFocused());
     game.Game().popups->Close();
@@ -190,7 +195,8 @@ TEST_F(CreateAccountTest, RefusalsShowTheirAlertAndKeepTheForm) {
 }
 
 TEST(CreateAccountOfflineTest, NoServerShowsTheUnknownAlert) {
-    GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 12}, {"ZORVIC", 0}});
+    GameHarness::Setup setup =
+        GameHarness::Setup::Stored({{"CurrentLevelIndex", 12}, {"ZORVIC", 0}, {"TUTORIAL_CREATE_ACCOUNT", 1}});
     // A loopback port nothing listens on.
     setup.settings = {{"levelContentHost", "http://127.0.0.1:9"}, {"gameApiHost", "http://127.0.0.1:9"}};
     GameHarness game(setup);

@@ -54,14 +54,15 @@ TEST(TournamentEntryTest, PlayChecksTheLevelThenTheAccountThenAnAttemptOrTheCoin
         bool account;
         const char* view;  // where the tap leads
         int coinsAfter, attemptsAfter;
-        bool alert;
+        const char* message;  // shown over the view, or none
     } cases[] = {
-        {"free attempt beats a short wallet", 1, 10, 50, kOpenLevel, true, "GamePlay", 10, 0, false},
-        {"exactly the cost", 0, 50, 50, kOpenLevel, true, "GamePlay", 0, 0, false},
-        {"one coin short", 0, 49, 50, kOpenLevel, true, "TournamentPreview", 49, 0, true},
-        {"coins without attempts", 0, 500, 80, kOpenLevel + 20, true, "GamePlay", 420, 0, false},
-        {"locked: nothing checked or spent", 1, 500, 50, kOpenLevel - 1, false, "TournamentPreview", 500, 1, false},
-        {"no account: account view first", 1, 500, 50, kOpenLevel, false, "CreateAccount", 500, 1, false},
+        {"free attempt beats a short wallet", 1, 10, 50, kOpenLevel, true, "GamePlay", 10, 0, nullptr},
+        {"exactly the cost", 0, 50, 50, kOpenLevel, true, "GamePlay", 0, 0, nullptr},
+        {"one coin short", 0, 49, 50, kOpenLevel, true, "TournamentPreview", 49, 0, "Not enough coins"},
+        {"coins without attempts", 0, 500, 80, kOpenLevel + 20, true, "GamePlay", 420, 0, nullptr},
+        {"locked: nothing checked or spent", 1, 500, 50, kOpenLevel - 1, false, "TournamentPreview", 500, 1,
+         "Tournaments open at level 10. Keep playing to unlock them!"},
+        {"no account: account view first", 1, 500, 50, kOpenLevel, false, "CreateAccount", 500, 1, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -74,10 +75,10 @@ TEST(TournamentEntryTest, PlayChecksTheLevelThenTheAccountThenAnAttemptOrTheCoin
         EXPECT_EQ(game.ViewName(), c.view);
         EXPECT_EQ(game.Game().storeManager->Pieces(), c.coinsAfter);
         EXPECT_EQ(TournamentManager::Instance()->CurrentTournament->AttemptLeft(), c.attemptsAfter);
-        PopupManager& popups = *game.Game().popups;
-        EXPECT_EQ(popups.ISActif(), c.alert);
-        if (c.alert) {
-            EXPECT_NE(game.FindByText("Not enough coins"), nullptr) << testing::PrintToString(game.VisibleTexts());
+        if (c.message) {
+            EXPECT_NE(game.FindByText(c.message), nullptr) << testing::PrintToString(game.VisibleTexts());
+        } else if (std::string(c.view) != "CreateAccount") {
+            EXPECT_FALSE(game.Game().popups->ISActif());
         }
     }
 }
