@@ -202,7 +202,8 @@ TEST(CreateAccountOfflineTest, NoServerShowsTheUnknownAlert) {
     GameHarness game(setup);
     game.RunFrames(2);
     TournamentManager::Instance()->CurrentTournament = TournamentBO{};
-    game.Game().gameController->OpenTournamentHome();
+    // Straight to the form: the tournament home would alert that it found no server.
+    game.Game().gameController->GameMode = GameModeEnum::Tournament;
     game.Game().gameController->OpenAccountView();
     game.RunFrames(3);
     CreateAccountView& view = *game.Game().account;
