@@ -106,7 +106,7 @@ TEST_P(TournamentHomeTest, CardsShowTheRankingAndTheOwnRowAndLeadToTheEntryView)
         int avatar;
         int ms;
     } players[] = {{"Ann", 1, 61200}, {"Bob", 6, 64950}, {"Cleo", 9, 70010}, {"Dan", 12, 71500},
-                   {"Eve", 17, 79999}, {"Finn", 20, 90300}, {"Gus", 22, 95000}, {"Me", 3, 83004}};
+                   {"Eve", 17, 79999}, {"Finn", 20, 90300}, {"Gus", 22, 95000}, {"Mia", 3, 83004}};
     for (const auto& p : players) PostTime(id, p.name, p.avatar, p.ms);
     Refresh();
     OpenFromHome();
@@ -153,7 +153,7 @@ TEST_P(TournamentHomeTest, CardsShowTheRankingAndTheOwnRowAndLeadToTheEntryView)
 TEST_P(TournamentHomeTest, AClosedTournamentsRewardIsCollectedOnceWithTheCoinFlight) {
     const int id = NewTournament(600);
     PostTime(id, "Rival", 8, 70000);
-    PostTime(id, "Me", 3, 61234);
+    PostTime(id, "Mia", 3, 61234);
     ASSERT_TRUE(server.CloseTournament(id));
     Refresh();
     OpenFromHome();
