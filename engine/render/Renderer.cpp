@@ -64,7 +64,8 @@ struct Renderer::Impl {
     void DrawComponents(GameObject* go, const Affine2D& m, float alpha);
     void DrawImage(const Image& image, const Affine2D& m, float groupAlpha);
     void DrawText(const Text& text, const Affine2D& m, float groupAlpha);
-    void DrawRun(const PlacedRun& run, const Rect& box, const Affine2D& m, int outline, Color color);
+    void DrawRun(const PlacedRun& run, const Rect& box, const Affine2D& m, int outline, Color color, float shift);
+    static std::vector<float> RunShifts(const std::vector<PlacedRun>& runs, float pixelsPerUnit);
 };
 
 // [SECTION] Set-up: offscreen surface or window
@@ -267,23 +268,42 @@ void Renderer::Impl::DrawText(const Text& text, const Affine2D& m, float groupAl
     if (text.outlineWidth > 0 && text.outlineColor.a > 0) {
         const int outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
         const Color color = text.outlineColor.WithAlpha(text.outlineColor.a * alpha);
-        for (const PlacedRun& run : layout->runs) DrawRun(run, box, m, outlinePixels, color);
+        const std::vector<float> shifts = RunShifts(layout->runs, pixelsPerUnit);
+        for (size_t i = 0; i < layout->runs.size(); ++i) DrawRun(layout->runs[i], box, m, outlinePixels, color, shifts[i]);
     }
-    for (const PlacedRun& run : layout->runs) {
+    const std::vector<float> shifts = RunShifts(layout->runs, pixelsPerUnit);
+    for (size_t i = 0; i < layout->runs.size(); ++i) {
+        const PlacedRun& run = layout->runs[i];
         // A run's own colour replaces the label's; the label's alpha still fades it.
         const Color own = run.color ? run.color->WithAlpha(run.color->a * text.color.a) : text.color;
-        DrawRun(run, box, m, 0, own.WithAlpha(own.a * groupAlpha));
+        DrawRun(run, box, m, 0, own.WithAlpha(own.a * groupAlpha), shifts[i]);
     }
 }
 
-void Renderer::Impl::DrawRun(const PlacedRun& run, const Rect& box, const Affine2D& m, int outline, Color color) {
+// Runs are rasterised at their size on screen, which can come out a little
+// wider than the measure they were laid out with; a run never starts inside
+// the one before it, or a space before a colour change vanishes on small screens.
+std::vector<float> Renderer::Impl::RunShifts(const std::vector<PlacedRun>& runs, float pixelsPerUnit) {
+    std::vector<float> shifts(runs.size(), 0.0f);
+    for (size_t i = 1; i < runs.size(); ++i) {
+        const PlacedRun& before = runs[i - 1];
+        if (before.baseline != runs[i].baseline) continue;
+        const int pixels = std::max(1, static_cast<int>(std::lround(before.size * pixelsPerUnit)));
+        const float drawnEnd = before.x + shifts[i - 1] + Fonts::Width(before.face, pixels, before.text) / pixelsPerUnit;
+        shifts[i] = std::max(0.0f, drawnEnd - runs[i].x);
+    }
+    return shifts;
+}
+
+void Renderer::Impl::DrawRun(const PlacedRun& run, const Rect& box, const Affine2D& m, int outline, Color color,
+                             float shift) {
     if (color.a <= 0) return;
     const float pixelsPerUnit = PixelsPerUnit(m);
     // Rasterised at the size it shows on screen, so it stays crisp.
     const int pixels = std::max(1, static_cast<int>(std::lround(run.size * pixelsPerUnit)));
     const float unit = 1 / pixelsPerUnit;
     const float ascent = Fonts::LineMetrics(run.face, pixels).ascent;
-    const Vec2 topLeft{box.x + run.x - outline * unit, box.y + box.height - run.baseline + (ascent + outline) * unit};
+    const Vec2 topLeft{box.x + run.x + shift - outline * unit, box.y + box.height - run.baseline + (ascent + outline) * unit};
     if (!OnScreen({topLeft.x, topLeft.y - run.size * 2, run.width + 2 * outline * unit, run.size * 2}, m)) return;
     recorder->DrawGlyphs({run.face, pixels, outline, run.text}, topLeft, m, color);
 }

@@ -213,6 +213,33 @@ TEST_P(RendererTest, TextDrawsInItsBoxAndIsRasterisedOnce) {
     EXPECT_EQ(renderer.TexturesCreated(), created) << "a colour change must not rasterise again";
 }
 
+// At half size the glyphs come out a little wider than the layout measured
+// them; the space before a colour change must still show.
+TEST_P(RendererTest, SpaceBeforeAColourChangeSurvivesSmallScreens) {
+    GameObject* go = scene.CreateObject("label");
+    go->Transform().SetSize(900, 60);
+    go->Transform().SetPosition(Vec3(centre));
+    Text* text = go->AddComponent<Text>();
+    text->richText = true;
+    text->bold = true;
+    text->fontSize = 41;
+    text->SetText("Gagne des pièces dans les <color=#0000ff>tournois</color> !");
+    Draw();
+    const std::vector<uint8_t> frame = renderer.ReadFrame();
+    const auto pixel = [&](int x, int y) { return &frame[(y * kWidth + x) * 4]; };
+    int firstBlue = kWidth;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (pixel(x, y)[2] > 100 && pixel(x, y)[0] < 60) firstBlue = std::min(firstBlue, x);
+    int lastWhite = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < firstBlue; ++x)
+            if (pixel(x, y)[0] > 100 && pixel(x, y)[1] > 100 && pixel(x, y)[2] > 100) lastWhite = std::max(lastWhite, x);
+    ASSERT_LT(firstBlue, kWidth);
+    // A space of a 20-pixel bold face is about 5 pixels wide.
+    EXPECT_GE(firstBlue - lastWhite, 4) << "last white column " << lastWhite << ", first blue " << firstBlue;
+}
+
 TEST_P(RendererTest, FillAmountCutsTheFillAndOutlinesLineTheEdge) {
     Image* bar = AddImage(scene.Canvas(), {540, 1400}, {800, 100}, {1, 1, 0, 1});
     bar->cornerRadius = 50;
