@@ -14,7 +14,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/GamePlayBoard.h"
+#include "game/gameplay/GamePlayChrono.h"
 #include "game/gameplay/GamePlayControllerSetting.h"
+#include "game/gameplay/GamePlayJokers.h"
+#include "game/gameplay/GamePlayWin.h"
 #include "game/gameplay/ListImage.h"
 #include "game/gameplay/ListWordGamePlay.h"
 #include "game/gameplay/SoloModeSetting.h"
@@ -43,7 +47,15 @@ enum class WrongTileStep { None, WrongTile, NoMoreLife };
 // runs the good- and bad-tile sequences, counts answers on the progress
 // dots and lives on the heart, offers the four jokers, times tournament
 // games, drops the tiles at a game over and hands over to the win views.
-class GamePlayController : public View {
+// Each part keeps its state in its own struct and its rules in its own file:
+// GamePlayBoard (taps, judging, lives), GamePlayJokers, GamePlayChrono (with
+// the game over), GamePlayWin (hand-over and leaving), and the tutorial hooks
+// in GamePlayTutorial.cpp; this file's .cpp sets a game up.
+class GamePlayController : public View,
+                           private GamePlayBoard,
+                           private GamePlayJokers,
+                           private GamePlayChrono,
+                           private GamePlayWin {
 public:
     engine::Action<> JokerBonusTileAction;
     engine::Action<> JokerTrashAction;
@@ -155,9 +167,17 @@ public:
     void Update() override;
 
 private:
+    // [Starting a game] GamePlayController.cpp
     void Initialisation();
     engine::Routine InitialisationRoutine();
     void InitiateDot(int count);
+    engine::Color ThemeColor() const;
+    void EnsureSubscribed();
+    void WireButtons();
+    bool IsTournament() const;
+    const SoloModeSetting& SoloSettings() const;
+
+    // [Board and taps] GamePlayBoard.cpp
     void UpdateLife();
     bool CheckIfRigth(const std::string& word);
     bool CheckIfWordComplete() const;
@@ -174,26 +194,12 @@ private:
     engine::Routine WordCompleteAnimationRoutine(std::vector<Tuile*> targetTuile, std::string word, int count);
     void ConsumeLife(int count);
     bool CheckIfLastError() const;
-    void ActivateTutorial();
-    void ActivateTutorialTournament();
-    engine::Routine ChronoAfterTutorialRoutine();
-    // Tutorial hooks, filled in by the tutorial.
-    void ShowLevelTutorial();
-    static TutorialManager* Tutorial();
-    engine::Color ThemeColor() const;
-    void ShowTournamentFirstGameTutorial();
-    engine::Routine UnActivateRoutine(std::function<void()> action);
     // Taps come back after a sequence, unless the list is done.
     void AcceptTaps();
-    void HandOverWin();
     void CrossFadeTitle(bool showPraise);
     void ApplyThemeColor(Tuile* tuile) const;
-    void EnsureSubscribed();
-    void WireButtons();
-    bool IsTournament() const;
-    const SoloModeSetting& SoloSettings() const;
 
-    // [Jokers]
+    // [Jokers] GamePlayJokers.cpp
     engine::Routine TrashJokerRoutine();
     // The decoy tile the trash takes next: one still in the grid.
     Tuile* NextFakeTile() const;
@@ -206,45 +212,29 @@ private:
     // A rewarded video is over, with or without its reward.
     void OnRewardVideoOver();
 
-    // [Game over]
+    // [Tutorial hooks] GamePlayTutorial.cpp
+    void ActivateTutorial();
+    void ActivateTutorialTournament();
+    engine::Routine ChronoAfterTutorialRoutine();
+    // Filled in by the tutorial.
+    void ShowLevelTutorial();
+    static TutorialManager* Tutorial();
+    void ShowTournamentFirstGameTutorial();
+
+    // [Chrono and game over] GamePlayChrono.cpp
     engine::Routine FallDownAnimationRoutine();
     void SetBackgroundGraphics(bool shown);
     void GiveFallingBody(Tuile& tuile) const;
     void PrepareFloor();
     void RemoveFloor();
 
-    TuileManager* _TuileManager = nullptr;
-    GridGame* _GridGame = nullptr;
-    AnswerArea* _AnswerArea = nullptr;
-    std::unique_ptr<ListWordGamePlay> _listWordGamePlay;
-    std::vector<Tuile*> _choosenTuiles;
-    std::vector<Tuile*> _completedTuiles;
-    Tuile* _tuileAnswerComplet = nullptr;
-    std::vector<engine::Image*> _dots;
-    int _levelIndex = 0;
-    int _countWordComplete = 0;
-    int _countLife = 0;
-    int _countLifeMax = 0;
-    int _countIndiceVideo = 0;
-    int _countFakeTile = 0;
-    // No clue asked for yet: the first one is never too soon.
-    float _timeLastUseIndice = -1;
-    int _reward = 0;
-    bool _tuileInteractable = false;
-    bool _hasLife = false;
-    bool _hasChrono = false;
-    bool _gelChrono = false;
-    int64_t _startTimeChrono = 0;
-    std::string _formatChrono = "{0}:{1}:<size=80%>{2}";
+    // [Hand-over to the win view, leaving] GamePlayWin.cpp
+    void HandOverWin();
+    engine::Routine UnActivateRoutine(std::function<void()> action);
+
     std::string _formatTitle = "{0} {1}";
     // Counts the games started, so a late video follow-up can tell its game is gone.
     int _gameNumber = 0;
-    bool _trashRunning = false;
-    // The last answer is found: the game is won and takes no more taps.
-    bool _listComplete = false;
-    Tuile* _trashedTuile = nullptr;
-    // Trash stock and decoys left at the last refresh of the trash button.
-    std::optional<std::pair<int, int>> _trashCounts;
     bool _subscribed = false;
 };
 
