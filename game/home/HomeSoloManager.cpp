@@ -71,7 +71,8 @@ HomeSoloCarouselElement* HomeSoloManager::CurrentCard() const {
 void HomeSoloManager::Start() {
     engine::Button::OnTap(_BackButton, [] { GameController::Instance()->OpenHome(); });
     if (_Carousel) {
-        _Carousel->OnActivateAction += [this] { StartRoutine(EndInitialization()); };
+        // The carousel runs its own scale-in: hidden halfway, it stops with it.
+        _Carousel->OnActivateAction += [this] { _Carousel->StartRoutine(_Carousel->ScaleInCardAnimation()); };
         _Carousel->OnSnappingAction += [] { SoundManagers::Play(SoundsEnum::HomeSwipe); };
     }
     if (LevelManager* lm = LevelManager::Instance()) {
@@ -82,8 +83,6 @@ void HomeSoloManager::Start() {
         lm->ValidateLevelAction += [](int index) { OnLevelValidated(index); };
     }
 }
-
-engine::Routine HomeSoloManager::EndInitialization() { co_await _Carousel->ScaleInCardAnimation(); }
 
 // [SECTION] Showing
 
@@ -140,6 +139,8 @@ engine::Routine HomeSoloManager::WaitEndAnimationShowCarousel(bool updateCurrent
     } while (!_Carousel->gameObject()->activeInHierarchy());
     co_await engine::WaitWhile([this] { return _Carousel->ScaleInProgress(); });
     co_await engine::NextFrame{};
+    // Left before the cards were in: the next showing waits again.
+    if (!_Carousel->gameObject()->activeInHierarchy()) co_return;
     if (updateCurrent) _Carousel->UpdateCurrentElement();
     UpdatePlay();
 }

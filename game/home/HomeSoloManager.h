@@ -59,7 +59,6 @@ public:
 private:
     engine::Routine InitializeCarouselRoutine();
     engine::Routine WaitEndAnimationShowCarousel(bool updateCurrent);
-    engine::Routine EndInitialization();
     void StartCelebration();
     // The last playable level was just won: its group is complete too.
     static void OnLevelValidated(int index);

@@ -223,7 +223,8 @@ void GameController::RequestReviewLevel() {
 }
 
 void GameController::RequestReview() {
-    if (!_playReviewInfo) StartRoutine(ReviewTicketRoutine());
+    // One request at a time: a store that has not answered yet is not asked again.
+    if (!_playReviewInfo && _reviewRequest.IsDone()) _reviewRequest = StartRoutine(ReviewTicketRoutine());
 }
 
 void GameController::LaunchReviewFlowLevel() {
@@ -234,7 +235,7 @@ void GameController::LaunchReviewFlowLevel() {
 }
 
 void GameController::LaunchReviewFlow() {
-    if (_playReviewInfo) StartRoutine(ReviewFlowRoutine());
+    if (_playReviewInfo && _reviewRequest.IsDone()) _reviewRequest = StartRoutine(ReviewFlowRoutine());
 }
 
 engine::Routine GameController::ReviewTicketRoutine() {

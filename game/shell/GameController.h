@@ -122,6 +122,8 @@ private:
     AttributionManager* _attributionManager = nullptr;
 
     std::optional<sdk::ReviewTicket> _playReviewInfo;
+    // The review request or flow under way, if any.
+    engine::RoutineHandle _reviewRequest;
     bool _remoteReady = false;
 };
 

@@ -126,6 +126,23 @@ TEST(SoloHomeTest, AWonLevelGlidesTheHighlightToTheNextRow) {
     EXPECT_EQ(home.Rows(), States(5, 1, 4));
 }
 
+// Left for a level before its cards have grown in, the solo home leaves no routine
+// waiting for them behind.
+TEST(SoloHomeTest, LeavingDuringTheScaleInLeavesNoRoutineBehind) {
+    SoloHome home(At(3));
+    GameController& gc = *home.game.Game().gameController;
+    const auto leaveEarly = [&] {
+        gc.OpenSoloHome(false);
+        home.game.RunFrames(2);
+        gc.LaunchGame();
+        home.game.RunFrames(30);
+    };
+    leaveEarly();
+    const size_t routines = home.game.Scene().RoutineCount();
+    for (int i = 0; i < 3; ++i) leaveEarly();
+    EXPECT_LE(home.game.Scene().RoutineCount(), routines);
+}
+
 engine::Vec2 Centre(const engine::GameObject& go) {
     engine::Vec2 sum;
     for (engine::Vec2 c : go.Transform().WorldCorners()) sum = sum + c;

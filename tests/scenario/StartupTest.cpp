@@ -184,6 +184,24 @@ TEST(StartupTest, ReviewPromptsFollowTheLevelThresholds) {
     }
 }
 
+// The store may take its time: each won level asks again, which must not
+// pile up waiting requests.
+TEST(StartupTest, AReviewRequestNotAnsweredYetIsNotSentAgain) {
+    GameHarness game(GameHarness::Setup::Stored({{"CurrentLevelIndex", 7}, {"ZORVIC", 0}}));
+    auto& review = sdk::Services::Fakes().review;
+    const int before = review.requests;
+    game.RunFrames(120);
+    game.Game().gameController->RequestReviewLevel();
+    game.RunFrames(2);
+    const size_t routines = game.Scene().RoutineCount();
+    for (int i = 0; i < 5; ++i) {
+        game.Game().gameController->RequestReviewLevel();
+        game.RunFrames(2);
+    }
+    EXPECT_EQ(review.requests - before, 1);
+    EXPECT_LE(game.Scene().RoutineCount(), routines);
+}
+
 TEST(StartupTest, SupportMailLinkIsFormedFromSettings) {
     auto setup = GameHarness::Setup::Stored({{"ZORVIC", 0}});
     setup.settings = {{"supportEmail", "help@zorvic.test"}};

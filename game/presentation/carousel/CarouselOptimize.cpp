@@ -357,6 +357,9 @@ engine::Routine CarouselOptimize::ScaleInCardAnimation() {
 
 void CarouselOptimize::OnEnable() { OnActivateAction.Invoke(); }
 
+// Hiding stops the scale-in routine, so nothing is in progress any more.
+void CarouselOptimize::OnDisable() { _scaleInProgress = false; }
+
 void CarouselOptimize::Update() {
     if (_isDragging) ScaleElements();
 }

@@ -76,6 +76,7 @@ public:
     void OnDrag(const engine::PointerEvent& e) override;
     void OnEndDrag(const engine::PointerEvent& e) override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
