@@ -57,6 +57,7 @@ void Scene::Register(Component* c) { components_.push_back(c); }
 void Scene::Unregister(Component* c) {
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) components_.erase(it);
+    for (std::vector<Component*>* pass : passes_) std::replace(pass->begin(), pass->end(), c, static_cast<Component*>(nullptr));
     StopRoutines(c);
 }
 
@@ -89,18 +90,19 @@ void Scene::BeginFrame(float dt) {
 }
 
 void Scene::UpdateFrame() {
-    std::vector<Handle<Component>> snapshot(components_.begin(), components_.end());
-    for (auto& h : snapshot) {
-        Component* c = h.Get();
+    // Plain pointers, not handles: a handle per component and frame was most
+    // of an idle frame. A component deleted meanwhile leaves an empty slot.
+    std::vector<Component*> snapshot(components_);
+    passes_.push_back(&snapshot);
+    for (Component* c : snapshot) {
         if (c && c->activeState_ && !c->started_ && !c->destroyed_) {
             c->started_ = true;
             c->Start();
         }
     }
-    for (auto& h : snapshot) {
-        Component* c = h.Get();
+    for (Component* c : snapshot)
         if (c && c->activeState_ && c->started_ && !c->destroyed_) c->Update();
-    }
+    passes_.pop_back();
     // Index loop: routines may start routines while we walk.
     size_t count = runners_.size();
     for (size_t i = 0; i < count && i < runners_.size(); ++i) runners_[i]->Step();

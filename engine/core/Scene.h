@@ -27,6 +27,8 @@ public:
 
     // The canvas: a root object the size of the layout, origin bottom-left.
     GameObject* Canvas() const { return canvas_; }
+    // The invisible root above the canvas and every object made without a parent.
+    GameObject* Root() const { return root_.get(); }
     Vec2 CanvasSize() const { return canvasSize_; }
     void SetCanvasSize(Vec2 size);
 
@@ -89,6 +91,8 @@ private:
     GameObject* canvas_ = nullptr;
     int building_ = 0;
     std::vector<Component*> components_;
+    // The component lists that an update pass is walking.
+    std::vector<std::vector<Component*>*> passes_;
     std::vector<std::unique_ptr<RoutineRunner>> runners_;
     struct System {
         int order;

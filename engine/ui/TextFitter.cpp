@@ -5,16 +5,32 @@
 
 namespace engine {
 
+namespace {
+
+void Fit(Text& text) {
+    const Vec2 preferred = text.PreferredSize();
+    RectTransform& rt = text.transform();
+    Vec2 size = rt.Size();
+    if (text.fitWidth) size.x = preferred.x + 2 * text.padding.x;
+    if (text.fitHeight) size.y = preferred.y + 2 * text.padding.y;
+    rt.SetSize(size);
+}
+
+// Each text fits on its own, so the walk may skip hidden branches whole
+// instead of asking every component of the scene where it hangs.
+void FitActive(const GameObject& go) {
+    if (!go.activeSelf()) return;
+    for (const auto& c : go.Components())
+        if (auto* text = dynamic_cast<Text*>(c.get());
+            text && text->IsActiveAndEnabled() && (text->fitWidth || text->fitHeight))
+            Fit(*text);
+    for (size_t i = 0; i < go.ChildCount(); ++i) FitActive(*go.Child(i));
+}
+
+}  // namespace
+
 void TextFitter::Apply(Scene& scene) {
-    for (Text* text : scene.FindObjectsOfType<Text>()) {
-        if (!text->enabled() || (!text->fitWidth && !text->fitHeight)) continue;
-        const Vec2 preferred = text->PreferredSize();
-        RectTransform& rt = text->transform();
-        Vec2 size = rt.Size();
-        if (text->fitWidth) size.x = preferred.x + 2 * text->padding.x;
-        if (text->fitHeight) size.y = preferred.y + 2 * text->padding.y;
-        rt.SetSize(size);
-    }
+    if (scene.Root()) FitActive(*scene.Root());
 }
 
 }  // namespace engine
