@@ -29,6 +29,7 @@
 #include "game/presentation/PoolManager.h"
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/store/StoreManager.h"
+#include "sdk/Services.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ BENCHMARK(BM_PlayFortyAnswersThroughTheRules)->Unit(benchmark::kMicrosecond);
 struct LevelPlayScene {
     explicit LevelPlayScene(int pieces) {
         engine::Log::SetQuiet(true);
+        // The wallet asks the purchase service for undelivered purchases at its start.
+        sdk::Services::UseFakes();
         engine::PreferenceStore::Open("");
         engine::Time::Reset();
         engine::Random::SetSeed(5);
