@@ -10,6 +10,7 @@
 #include "game/online/HomeTournamentManager.h"
 #include "game/online/TournamentPreviewManager.h"
 #include "game/online/WinTournamentView.h"
+#include "game/scene/WinTournamentViewBuilder.h"
 #include "game/presentation/ButtonSetting.h"
 #include "game/presentation/Vibrate.h"
 #include "game/services/NotificationToast.h"
@@ -220,8 +221,7 @@ void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
     BuildTournamentHomeView(views, game);
     BuildTournamentEntryView(views, game);
     BuildAccountView(views, game);
-    game.winTournament = MessageView<WinTournamentView>(views, "WinTournament", Tr("tournament.result.title"),
-                                                        "flag-checkered", Tr("tournaments.ended"));
+    BuildWinTournamentView(views, game);
     BuildBoardGameView(views, game);
 }
 
