@@ -1,9 +1,6 @@
 // The whole game, headless, against the real zorvic-server on loopback.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/platform/Clock.h"
 #include "engine/platform/Storage.h"
 #include "game/online/PlayerBO.h"
@@ -11,45 +8,14 @@
 #include "game/online/TournamentManager.h"
 #include "game/scene/GameScene.h"
 #include "game/store/StoreManager.h"
-#include "harness/GameHarness.h"
-#include "harness/ServerProcess.h"
+#include "harness/LoopbackGame.h"
 
 namespace zorvic::test {
 namespace {
 
-// The harness's clock: 2026-01-01 00:00 UTC. The server reads the same.
-constexpr int64_t kHarnessNow = 1767225600;
-
-class OnlineServerScenarioTest : public ::testing::Test {
+class OnlineServerScenarioTest : public ::testing::Test, public LoopbackGame {
 protected:
-    OnlineServerScenarioTest() { server.SetNow(kHarnessNow); }
-
-    static GameHarness::Setup WithServer(const std::string& base) {
-        GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
-        setup.settings = {{"levelContentHost", base}, {"gameApiHost", base}};
-        return setup;
-    }
-    // Loopback answers take real time; frames take none of it.
-    template <class Pred>
-    bool Until(Pred pred) {
-        return game.RunUntil(
-            [&] {
-                if (pred()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            10000);
-    }
-    template <class T>
-    T Await(const engine::Task<T>& task) {
-        EXPECT_TRUE(Until([&] { return task.IsReady(); }));
-        return task.IsReady() ? task.Result() : T{};
-    }
-    // The server's clock moves with the game's.
-    void SyncServerClock() { server.SetNow(engine::Clock::UnixMs() / 1000); }
-
-    ServerProcess server;
-    GameHarness game{WithServer(server.BaseUrl())};
+    OnlineServerScenarioTest() : LoopbackGame({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}}) {}
 };
 
 TEST_F(OnlineServerScenarioTest, AGameCreatesAnAccountPlaysATournamentAndCollectsItsRewardOnce) {

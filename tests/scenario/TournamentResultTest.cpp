@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/Shell.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/Tuile.h"
 #include "game/gameplay/TuileManager.h"
@@ -28,43 +29,18 @@
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
-#include "harness/GameHarness.h"
-#include "harness/ServerProcess.h"
+#include "harness/LoopbackGame.h"
 #include "sdk/Services.h"
 
 namespace zorvic::test {
 namespace {
 
-// The harness's clock: 2026-01-01 00:00 UTC. The server reads the same.
-constexpr int64_t kHarnessNow = 1767225600;
 constexpr int kFramesPerSecond = 60;
 
-class TournamentResultTest : public ::testing::Test {
+class TournamentResultTest : public ::testing::Test, public LoopbackGame {
 protected:
-    TournamentResultTest() { server.SetNow(kHarnessNow); }
+    TournamentResultTest() : LoopbackGame({{"CurrentLevelIndex", 8}, {"ZORVIC", 0}}) {}
 
-    static GameHarness::Setup WithServer(const std::string& base) {
-        GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 8}, {"ZORVIC", 0}});
-        setup.settings = {{"levelContentHost", base}, {"gameApiHost", base}};
-        return setup;
-    }
-    // Loopback answers take real time; frames take none of it.
-    template <class Pred>
-    bool Until(Pred pred) {
-        return game.RunUntil(
-            [&] {
-                if (pred()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            10000);
-    }
-    template <class T>
-    T Await(const engine::Task<T>& task) {
-        EXPECT_TRUE(Until([&] { return task.IsReady(); }));
-        return task.IsReady() ? task.Result() : T{};
-    }
-    void SyncServerClock() { server.SetNow(engine::Clock::UnixMs() / 1000); }
     bool Refresh() {
         SyncServerClock();
         game.Scene().SendApplicationFocus(true);
@@ -122,8 +98,6 @@ protected:
         return lastTap;
     }
 
-    ServerProcess server;
-    GameHarness game{WithServer(server.BaseUrl())};
     GameController& gc = *game.Game().gameController;
     TournamentManager& tournaments = *TournamentManager::Instance();
     WinTournamentView& view = *game.Game().winTournament;
@@ -265,14 +239,30 @@ TEST_F(TournamentResultTest, LaterLeavesForTheTournamentsAndContactUsOpensTheMai
     nlohmann::json unreachable = GameSettings::Values();
     unreachable["gameApiHost"] = "http://127.0.0.1:1";
     GameSettings::SetForTests(unreachable);
+    std::vector<std::string> opened;
+    engine::Shell::SetOpenHook([&](const std::string& url) { opened.push_back(url); });
     AlertManager& alert = *PopupManager::Instance()->Alert();
-
-    gc.OpenWinTournamentView(20000);
-    ASSERT_TRUE(Until([&] { return AlertShown(); }));
-    game.Tap(alert._cancelButton->gameObject());
-    game.RunFrames(2);
-    EXPECT_EQ(game.ViewName(), "TournamentHome");
-    EXPECT_EQ(PlayerRows("Ann"), 0);
+    const struct {
+        engine::Button* button;
+        const char* view;
+        bool mail;
+    } cases[] = {{alert._cancelButton, "TournamentHome", false}, {alert._otherButton, "WinTournament", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        opened.clear();
+        gc.OpenWinTournamentView(20000);
+        ASSERT_TRUE(Until([&] { return AlertShown(); }));
+        game.Tap(c.button->gameObject());
+        game.RunFrames(2);
+        EXPECT_FALSE(AlertShown());
+        EXPECT_EQ(game.ViewName(), c.view);
+        ASSERT_EQ(opened.size(), c.mail ? 1u : 0u);
+        if (c.mail) {
+            EXPECT_EQ(opened[0].rfind("mailto:", 0), 0u) << opened[0];
+        }
+        EXPECT_EQ(PlayerRows("Ann"), 0);
+    }
+    engine::Shell::SetOpenHook({});
 }
 
 // Account, entry with the free attempt, the game itself, the post, the
@@ -339,21 +329,10 @@ namespace {
 TEST(TournamentResultScreens, TheResultViewRendersOnSmallAndTallScreensInEnglishAndFrench) {
     for (const char* lang : {"en", "fr"}) {
         SCOPED_TRACE(lang);
-        ServerProcess server;
-        server.SetNow(kHarnessNow);
-        GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 8}, {"ZORVIC", 0}});
-        setup.settings = {{"levelContentHost", server.BaseUrl()}, {"gameApiHost", server.BaseUrl()}};
-        setup.lang = lang;
-        GameHarness game(setup);
-        const auto until = [&](auto pred) {
-            return game.RunUntil(
-                [&] {
-                    if (pred()) return true;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return false;
-                },
-                10000);
-        };
+        LoopbackGame world({{"CurrentLevelIndex", 8}, {"ZORVIC", 0}}, lang);
+        GameHarness& game = world.game;
+        ServerProcess& server = world.server;
+        const auto until = [&](auto pred) { return world.Until(pred); };
         TournamentManager& tournaments = *TournamentManager::Instance();
         ASSERT_TRUE(until([&] { return tournaments.IsInitialize && !tournaments.IsUpdating; }));
         // A long title, on a tournament opened at the harness's time.
