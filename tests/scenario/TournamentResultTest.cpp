@@ -29,6 +29,7 @@
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "harness/LoopbackGame.h"
 #include "sdk/Services.h"
 
@@ -285,12 +286,19 @@ TEST_F(TournamentResultTest, AnAccountPlaysATournamentGameSeesItsTimeAndCollects
     for (const std::string& answer : play.WordGame()->WordsProcess()) EXPECT_TRUE(list.count(answer)) << answer;
     ASSERT_TRUE(game.RunUntil([&] { return play.TuileInteractable(); }, 10 * kFramesPerSecond));
     EXPECT_EQ(play.Tiles()->CountFakeTuiles(), 2);
-    // The first tournament game times from the end of its explanation.
-    game.RunFrames(2);
-    EXPECT_TRUE(play.HasChrono());
+    // The first tournament game times from the end of its explanation,
+    // which the player reads for a while.
+    TutorialManager& tutorial = *PopupManager::Instance()->Tutorial();
+    ASSERT_TRUE(game.RunUntil([&] { return tutorial.IsOpen() && tutorial.ExpectedTap(); }));
+    EXPECT_FALSE(play.HasChrono());
+    game.RunFrames(10 * kFramesPerSecond);
+    const int64_t explained = engine::Clock::UnixMs();
+    game.Tap(tutorial.ExpectedTap());
+    ASSERT_TRUE(game.RunUntil([&] { return play.HasChrono(); }));
+    const int64_t start = play.StartTimeChrono();
+    EXPECT_GE(start, explained);
 
     game.RunFrames(3 * kFramesPerSecond);
-    const int64_t start = play.StartTimeChrono();
     const int64_t lastTap = PlayToTheEnd();
     ASSERT_EQ(game.ViewName(), "WinTournament");
     // From the start to the last good tile and its completion, on the game clock.
