@@ -64,6 +64,8 @@ void WinTournamentView::Awake() {
 
 void WinTournamentView::Activate(int64_t score) {
     _score = score;
+    _hasResult = true;
+    _lastOutcome.reset();
     _videoPending = false;
     Show();
     StopAllRoutines();
@@ -147,6 +149,7 @@ engine::Task<ResponseBO> WinTournamentView::SendScore(int64_t score) {
 }
 
 void WinTournamentView::AfterPost(int tournamentId, int64_t score, ResponseBO outcome) {
+    if (score == _score) _lastOutcome = outcome;
     if (outcome != ResponseBO::success) {
         ShowPostError(score);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -69,8 +70,12 @@ public:
     // 1 + the rows of the ranking strictly faster than score.
     static int Rank(const TournamentBO& tournament, int64_t score);
 
+    // The last result shown in this run, if any, and how its post ended
+    // (none while it is in flight).
+    bool HasResult() const { return _hasResult; }
     int64_t Score() const { return _score; }
     int RankShown() const { return _rank; }
+    const std::optional<ResponseBO>& LastPostOutcome() const { return _lastOutcome; }
     engine::GameObject* BonusVideoButton() const { return _bonusVideoButton; }
 
     void Awake() override;
@@ -85,6 +90,8 @@ private:
     engine::GameObject* _bonusVideoButton = nullptr;
     int64_t _score = 0;
     int _rank = 1;
+    bool _hasResult = false;
+    std::optional<ResponseBO> _lastOutcome;
     // A bonus video was asked for and has not paid yet.
     bool _videoPending = false;
 };

@@ -173,6 +173,12 @@ nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
     if (game_->home) s["gift_state"] = HomeManager::GiftStateName(game_->home->CurrentGiftState());
     s["gift_popup"] = GiftPopupName();
     if (game_->levelManager && game_->levelManager->CurrentList) s["list_title"] = game_->levelManager->CurrentList->title;
+    if (game_->winTournament && game_->winTournament->HasResult()) {
+        s["tournament_time"] = game_->winTournament->Score();
+        s["tournament_rank"] = game_->winTournament->RankShown();
+        const std::optional<ResponseBO>& posted = game_->winTournament->LastPostOutcome();
+        s["tournament_posted"] = posted ? (*posted == ResponseBO::success ? "success" : "failed") : "pending";
+    }
     return s;
 }
 
