@@ -1,6 +1,7 @@
 #include "game/scene/WinTournamentViewBuilder.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "game/online/AvatarPicture.h"
 #include "game/online/ListGroupElementTournament.h"
 #include "game/online/WinTournamentView.h"
 #include "game/rewards/CoundDownUI.h"
@@ -74,9 +75,10 @@ void BuildChrono(GameObject* body, WinTournamentView& win) {
 }
 
 // The player's row, drawn as the rows of the tournament home.
-ListGroupElementTournament* BuildRow(GameObject* parent) {
+ListGroupElementTournament* BuildRow(GameObject* parent, AvatarsSO* avatars) {
     GameObject* row = UiKit::Box(parent, "PlayerRow", Look::RowSize, {0, -45});
     auto* element = row->AddComponent<ListGroupElementTournament>();
+    element->_avatarsSO = avatars;
     element->_graphic = UiKit::Panel(row, Style::Surface, Look::RowSize.y / 2, false);
     const float h = Look::RowSize.y;
     const float left = -Look::RowSize.x / 2;
@@ -84,10 +86,9 @@ ListGroupElementTournament* BuildRow(GameObject* parent) {
     UiKit::Panel(rank, {0.93f, 0.94f, 0.97f, 1}, h * 0.4f, false);
     element->_rankText = UiKit::Label(UiKit::Stretched(rank, "Value"), "", 56, Style::TextDark);
     element->_rankText->autoSize = true;
-    GameObject* avatar = UiKit::Box(row, "Avatar", {h * 0.78f, h * 0.78f}, {left + h * 1.5f, 0});
-    element->_avatar = UiKit::Panel(avatar, Style::Surface, h * 0.39f, false);
-    element->_avatar->preserveAspect = true;
-    element->_pseudoText = UiKit::Label(UiKit::Box(row, "Name", {380, h * 0.6f}, {left + h * 2.05f + 190, 0}), "",
+    element->_avatarPicture = AvatarPicture::Build(row, "Avatar", h * 0.78f);
+    element->_avatarPicture->gameObject()->Transform().anchoredPosition = {left + h * 1.5f, 0};
+    element->_pseudoText = UiKit::Label(UiKit::Box(row, "Name", {370, h * 0.6f}, {left + h * 2.2f + 185, 0}), "",
                                         Style::BodySize, Style::TextDark, true, TextAlign::Left);
     element->_pseudoText->autoSize = true;
     element->_pseudoText->minFontSize = 26;
@@ -97,7 +98,7 @@ ListGroupElementTournament* BuildRow(GameObject* parent) {
     return element;
 }
 
-void BuildRank(GameObject* body, WinTournamentView& win) {
+void BuildRank(GameObject* body, WinTournamentView& win, AvatarsSO* avatars) {
     GameObject* badge = UiKit::Box(body, "RankBadge", Look::RankSize, Look::RankPosition);
     win._rankBadge = UiKit::Panel(badge, Style::Surface, Style::CardRadius);
     win._rankBadge->outlineWidth = Look::BadgeOutline;
@@ -106,7 +107,7 @@ void BuildRank(GameObject* body, WinTournamentView& win) {
     auto* caption = UiKit::LabelKey(UiKit::Box(badge, "Caption", {760, 70}, {0, top - 62}), "tournament.result.rank",
                                     Style::BodySize, Style::Muted);
     caption->autoSize = true;
-    win._playerRow = BuildRow(badge);
+    win._playerRow = BuildRow(badge, avatars);
 }
 
 // The countdown and the two buttons share one place: the buttons fade in
@@ -138,7 +139,8 @@ void BuildWinTournamentView(GameObject* views, GameScene& game) {
     win->_TimeCountDown = 4;
     BuildPraise(f.body, *win);
     BuildChrono(f.body, *win);
-    BuildRank(f.body, *win);
+    // The avatar pictures are named by the tournament home, built before.
+    BuildRank(f.body, *win, &game.avatars);
     BuildWays(f.body, *win);
     game.winTournament = win;
     f.root->SetActive(false);
