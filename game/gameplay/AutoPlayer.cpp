@@ -17,7 +17,6 @@
 #include "game/home/HomeManager.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/home/WinSoloView.h"
-#include "game/online/HomeTournamentManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/rewards/BonusVideo.h"
@@ -86,6 +85,7 @@ void AutoPlayer::Update() {
     if (engine::Input* input = engine::Input::Current(); input && input->PendingSteps() > 0) return;
     if (HandleAd()) return;
     if (FollowTutorial()) return;
+    if (_tournament.Step(*scene())) return;
     if (Navigate()) return;
     if (_game && _game->IsShown()) PlayLevel(*_game);
     if (_win && _win->IsShown()) {
@@ -147,14 +147,6 @@ bool AutoPlayer::Navigate() {
     const bool covered = (_game && _game->IsShown()) || (_win && _win->IsShown());
     const bool onHome = !covered && home && home->IsShown() && !(solo && solo->IsShown());
     const bool onSolo = !covered && solo && solo->IsShown();
-    // The tutorial's tournament offer leads here; the bot goes back to its levels.
-    HomeTournamentManager* tournaments = scene()->FindObjectOfType<HomeTournamentManager>(true);
-    if (!covered && tournaments && tournaments->IsShown()) {
-        if (++_homeFrames < FramesOnHome) return true;
-        _homeFrames = 0;
-        controller->OpenSoloHome(false);
-        return true;
-    }
     if (!onHome && !onSolo) {
         _homeFrames = 0;
         return false;
@@ -162,6 +154,14 @@ bool AutoPlayer::Navigate() {
     // Like a player, look at the screen a moment (and let its offer play) first.
     if (++_homeFrames < FramesOnHome || (home && home->OfferInProgress())) return true;
     _homeFrames = 0;
+    // A tournament round is due: to the tournaments, through the home screen.
+    if (_tournament.Due()) {
+        engine::GameObject* next = onSolo ? solo->_BackButton : home->_tournamentMode;
+        if (IsUsable(next)) {
+            Tap(next, false);
+            return true;
+        }
+    }
     if (onSolo) {
         engine::GameObject* play = solo->_PlayButton;
         if (IsUsable(play)) Tap(play, false);
@@ -298,7 +298,9 @@ void AutoPlayer::LeaveWinView(WinSoloView& win) {
         if (_winFrames < FramesToWaitForBonus) return;
     }
     if (_winFrames < FramesOnWinView || !win._NextButton) return;
-    Tap(win._NextButton, false);
+    // A tournament round leaves by the solo home; otherwise on to the next level.
+    _tournament.OnSoloWin();
+    Tap(_tournament.Due() && IsUsable(win._ReturnHome) ? win._ReturnHome : win._NextButton, false);
 }
 
 // The level's countdown shows: the bonus video is (or soon will be) on offer.

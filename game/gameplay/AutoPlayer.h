@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/gameplay/AutoTournament.h"
 
 namespace zorvic {
 
@@ -19,7 +20,9 @@ class WinSoloView;
 // presses "next". On the home screen it takes the gift on offer (a box of
 // the daily gift, then "no thanks"; the short gift for a video when one is
 // ready) and goes to the solo home, where it presses Play, or Back when
-// there is nothing left to play. It sits through rewarded videos and
+// there is nothing left to play. Once tournaments are open to it, a solo
+// win is followed by one tournament game while the selected tournament has
+// a free attempt (AutoTournament). It sits through rewarded videos and
 // closes interstitials.
 // Taps go through the input layer when there is one, so the real tap
 // handling runs.
@@ -42,6 +45,8 @@ public:
     // Coins won since the bot started, net of what it spent; the coins a
     // first launch credits are not the bot's.
     int CoinsEarned() const;
+    // Tournament games played to their result.
+    int TournamentGames() const { return _tournament.GamesPlayed(); }
 
     void Update() override;
 
@@ -83,6 +88,7 @@ private:
     int _coinsAtStart = 0;
     bool _firstLaunchPending = false;
     int _firstLaunchCoins = 0;
+    AutoTournament _tournament{[this](engine::GameObject* target) { Tap(target, false); }};
 };
 
 }  // namespace zorvic

@@ -168,6 +168,7 @@ nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
     s["coins"] = game_->storeManager ? game_->storeManager->Pieces() : 0;
     s["frames"] = frames;
     if (game_->autoPlayer) s["coins_earned"] = game_->autoPlayer->CoinsEarned();
+    if (game_->autoPlayer) s["tournament_games"] = game_->autoPlayer->TournamentGames();
     s["first_launch_pending"] = Prefs::GetBool(PrefKey::FirstTimeOpen);
     s["language"] = LocalizationManager::GetSystemIsoLanguage();
     if (game_->home) s["gift_state"] = HomeManager::GiftStateName(game_->home->CurrentGiftState());

@@ -21,8 +21,9 @@ public:
     // The harness's clock: 2026-01-01 00:00 UTC. The server is set to it.
     static constexpr int64_t kHarnessNow = 1767225600;
 
-    explicit LoopbackGame(std::vector<std::pair<std::string, int>> stored, const std::string& lang = "en")
-        : game(WithServer(server.BaseUrl(), std::move(stored), lang)) {
+    explicit LoopbackGame(std::vector<std::pair<std::string, int>> stored, const std::string& lang = "en",
+                          bool autoplay = false)
+        : game(WithServer(server.BaseUrl(), std::move(stored), lang, autoplay)) {
         server.SetNow(kHarnessNow);
     }
 
@@ -51,8 +52,9 @@ public:
 
 private:
     static GameHarness::Setup WithServer(const std::string& base, std::vector<std::pair<std::string, int>> stored,
-                                         const std::string& lang) {
+                                         const std::string& lang, bool autoplay) {
         GameHarness::Setup setup = GameHarness::Setup::Stored(std::move(stored));
+        setup.autoplay = autoplay;
         setup.settings = {{"levelContentHost", base}, {"gameApiHost", base}};
         setup.lang = lang;
         return setup;
