@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Raycaster.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/content/LevelManager.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/gameplay/ListWordGamePlay.h"
@@ -103,6 +104,11 @@ void AutoPlayer::FindViews() {
 
 bool AutoPlayer::HandleAd() {
     if (scene()->FindObjectOfType<sdk::SponsorBreak>()) return true;
+    // The review prompt covers every screen until it is answered: not now.
+    if (engine::GameObject* review = scene()->Canvas()->Find("ReviewCard"); review && review->activeInHierarchy()) {
+        if (engine::GameObject* later = review->Find("LaterButton")) Tap(later, false);
+        return true;
+    }
     auto* interstitial = scene()->FindObjectOfType<sdk::HouseInterstitial>();
     if (!interstitial) return false;
     // Its close button shows after a moment.
@@ -284,10 +290,12 @@ Tuile* AutoPlayer::FindWrongTile(const GamePlayController& game) const {
 
 void AutoPlayer::LeaveWinView(WinSoloView& win) {
     if (TakeBonus()) return;
-    ++_winFrames;
+    // A tournament round, when due, leaves by the solo home rather than by
+    // the bonus or the next level.
+    if (_winFrames++ == 0) _tournament.OnSoloWin();
     // The bonus video pays into a popup: wait for it before moving on.
     if (_rewardWait > 0) return;
-    if (!_bonusAsked && RewardVideoReady() && BonusOffered(win)) {
+    if (!_tournament.Due() && !_bonusAsked && RewardVideoReady() && BonusOffered(win)) {
         if (IsUsable(win._BonusVideo)) {
             _bonusAsked = true;
             _rewardWait = FramesToWaitForReward;
@@ -298,8 +306,6 @@ void AutoPlayer::LeaveWinView(WinSoloView& win) {
         if (_winFrames < FramesToWaitForBonus) return;
     }
     if (_winFrames < FramesOnWinView || !win._NextButton) return;
-    // A tournament round leaves by the solo home; otherwise on to the next level.
-    _tournament.OnSoloWin();
     Tap(_tournament.Due() && IsUsable(win._ReturnHome) ? win._ReturnHome : win._NextButton, false);
 }
 
@@ -338,6 +344,8 @@ void AutoPlayer::Tap(engine::GameObject* target, bool isTile) {
         if (Tuile* tile = target->GetComponent<Tuile>()) tile->ActionOnClick.Invoke();
     } else if (auto* button = target->GetComponent<engine::Button>()) {
         if (button->IsInteractable()) button->onClick.Invoke();
+    } else if (auto* toggle = target->GetComponent<engine::Toggle>()) {
+        toggle->SetIsOn(true);
     }
 }
 

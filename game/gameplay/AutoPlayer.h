@@ -53,7 +53,8 @@ public:
 private:
     void FindViews();
     void FollowFirstLaunchCredit();
-    // An ad on screen: a video is sat through, an interstitial closed. False when none shows.
+    // An ad or the review prompt on screen: a video is sat through, an
+    // interstitial closed, the review put off. False when none shows.
     bool HandleAd();
     // A tutorial step is open: tap on through it. False when none is.
     bool FollowTutorial();

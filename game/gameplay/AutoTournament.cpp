@@ -1,5 +1,6 @@
 #include "game/gameplay/AutoTournament.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
@@ -49,6 +50,9 @@ void AutoTournament::OnSoloWin() {
     const std::optional<TournamentBO> selected = unlocked ? Selected() : std::nullopt;
     _due = selected && HasFreeEntry(*selected);
     _resultSeen = false;
+    if (unlocked)
+        engine::Log::Info(std::string("Autoplay: ") +
+                          (_due ? "a tournament game is due" : "no free tournament entry to play"));
 }
 
 // A new screen is looked at a moment, as a player would.

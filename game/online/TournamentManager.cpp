@@ -196,6 +196,13 @@ std::pair<std::optional<TournamentBO>, std::optional<Reward>> TournamentManager:
     return {tournament, reward};
 }
 
+void TournamentManager::NewScore(int tournamentid, int64_t score) {
+    if (CurrentTournament && CurrentTournament->tournament_id == tournamentid) CurrentTournament->NewScore(score);
+    for (std::vector<TournamentBO>* list : {&_tournamentBOs, &_tournamentCarouselle})
+        for (TournamentBO& t : *list)
+            if (t.tournament_id == tournamentid) t.NewScore(score);
+}
+
 bool TournamentManager::IsRewardCredited(int tournamentid) {
     return engine::PreferenceStore::Instance().GetInt(PrefKey::RewardCreditedKey(tournamentid)) == 1;
 }

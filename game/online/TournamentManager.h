@@ -67,6 +67,10 @@ public:
     static bool IsRewardCredited(int tournamentid);
     // A tournament open for scores: in the list, not closed, not ended.
     bool IsOpen(int tournamentid) const;
+    // A time the server accepted goes into the local ranking of that
+    // tournament everywhere it is held (the selection and the lists the
+    // home shows), so it shows before the next update.
+    void NewScore(int tournamentid, int64_t score);
 
 protected:
     void OnCreated() override;

@@ -154,9 +154,8 @@ void WinTournamentView::AfterPost(int tournamentId, int64_t score, ResponseBO ou
         ShowPostError(score);
         return;
     }
-    // The selection may have moved on while the post was in flight.
-    TournamentBO* tournament = CurrentTournament();
-    if (tournament && tournament->tournament_id == tournamentId) tournament->NewScore(score);
+    // By id: the selection may have moved on while the post was in flight.
+    if (TournamentManager* tm = TournamentManager::Instance()) tm->NewScore(tournamentId, score);
 }
 
 void WinTournamentView::ShowPostError(int64_t score) {

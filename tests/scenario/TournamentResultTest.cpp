@@ -223,8 +223,14 @@ TEST_F(TournamentResultTest, ARetriedPostAfterAFailureInsertsTheTimeOnce) {
     EXPECT_FALSE(AlertShown());
     EXPECT_EQ(PlayerRows("Ann"), 1);
     EXPECT_EQ(PlayerManager::QueuedScores(), "");
-    // The server holds it once too.
+    // The tournament home's cards show it before the next update.
     const int id = tournaments.CurrentTournament->tournament_id;
+    for (const TournamentBO& t : tournaments.TournamentCarouselle()) {
+        if (t.tournament_id == id) {
+            EXPECT_EQ(t.ranking.size(), 1u);
+        }
+    }
+    // The server holds it once too.
     ASSERT_TRUE(Refresh());
     const auto& all = tournaments.TournamentBOs();
     const auto it = std::find_if(all.begin(), all.end(), [id](const TournamentBO& t) { return t.tournament_id == id; });
