@@ -20,40 +20,22 @@
 #include "game/shell/LocalizationManager.h"
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
+#include "harness/LoopbackGame.h"
 #include "harness/ServerProcess.h"
 #include "harness/TestHttpServer.h"
 
 namespace zorvic::test {
 namespace {
 
-// The harness's clock: 2026-01-01 00:00 UTC. The server reads the same.
-constexpr int64_t kHarnessNow = 1767225600;
-
 class TournamentHomeTest : public ::testing::TestWithParam<const char*> {
 protected:
-    TournamentHomeTest() : game(WithServer(server.BaseUrl(), GetParam())) { server.SetNow(kHarnessNow); }
-
-    static GameHarness::Setup WithServer(const std::string& base, const std::string& lang) {
-        GameHarness::Setup setup = GameHarness::Setup::Stored({{"CurrentLevelIndex", 5}, {"ZORVIC", 0}});
-        setup.settings = {{"levelContentHost", base}, {"gameApiHost", base}};
-        setup.lang = lang;
-        return setup;
-    }
-    // Loopback answers take real time; frames take none of it.
     template <class Pred>
     bool Until(Pred pred) {
-        return game.RunUntil(
-            [&] {
-                if (pred()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            10000);
+        return world.Until(pred);
     }
     template <class T>
     T Await(const engine::Task<T>& task) {
-        EXPECT_TRUE(Until([&] { return task.IsReady(); }));
-        return task.IsReady() ? task.Result() : T{};
+        return world.Await(task);
     }
     // A player with an account posts a time; the game keeps the last account made.
     void PostTime(int id, const std::string& name, int avatar, int ms) {
@@ -95,8 +77,9 @@ protected:
         return static_cast<int>(server.CreateTournament(GetParam(), std::string("L001-") + GetParam(), seconds));
     }
 
-    ServerProcess server;
-    GameHarness game;
+    LoopbackGame world{{{"CurrentLevelIndex", 5}, {"ZORVIC", 0}}, GetParam()};
+    ServerProcess& server = world.server;
+    GameHarness& game = world.game;
 };
 
 TEST_P(TournamentHomeTest, CardsShowTheRankingAndTheOwnRowAndLeadToTheEntryView) {
