@@ -10,6 +10,7 @@
 #include "engine/core/Task.h"
 #include "engine/platform/Clock.h"
 #include "harness/GameHarness.h"
+#include "harness/LoopbackWait.h"
 #include "harness/ServerProcess.h"
 
 namespace zorvic::test {
@@ -31,13 +32,7 @@ public:
     // waits a little. The bound only limits a failure.
     template <class Pred>
     bool Until(Pred pred) {
-        return game.RunUntil(
-            [&] {
-                if (pred()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            10000);
+        return UntilAnswered([&](auto&& p, int frames) { return game.RunUntil(p, frames); }, pred);
     }
     template <class T>
     T Await(const engine::Task<T>& task) {

@@ -21,6 +21,7 @@
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 #include "harness/LoopbackGame.h"
+#include "harness/LoopbackWait.h"
 #include "harness/ServerProcess.h"
 #include "harness/TestHttpServer.h"
 
@@ -210,13 +211,7 @@ TEST(TournamentHomeClaimTest, ARefusedClaimAlertsAndCanBeRetriedOrLeft) {
     setup.settings = {{"levelContentHost", server.BaseUrl()}, {"gameApiHost", server.BaseUrl()}};
     GameHarness game(setup);
     const auto waitFor = [&](const std::function<bool()>& pred) {
-        return game.RunUntil(
-            [&] {
-                if (pred()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            10000);
+        return UntilAnswered([&](auto&& p, int frames) { return game.RunUntil(p, frames); }, pred);
     };
     HomeTournamentManager& home = *game.Game().tournamentHome;
     game.Game().gameController->OpenTournamentHome();

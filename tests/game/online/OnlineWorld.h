@@ -14,6 +14,7 @@
 #include "game/online/TournamentManager.h"
 #include "game/shell/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
+#include "harness/LoopbackWait.h"
 
 namespace zorvic::test {
 
@@ -63,13 +64,7 @@ public:
     // time; the bound only limits a failure.
     template <class Pred>
     bool Until(Pred pred) {
-        return env.FramesUntil(
-            [&] {
-                if (pred()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            10000);
+        return UntilAnswered([&](auto&& p, int frames) { return env.FramesUntil(p, frames); }, pred);
     }
     template <class T>
     T Await(const engine::Task<T>& task) {
