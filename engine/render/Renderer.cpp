@@ -65,7 +65,7 @@ struct Renderer::Impl {
     void DrawImage(const Image& image, const Affine2D& m, float groupAlpha);
     void DrawText(const Text& text, const Affine2D& m, float groupAlpha);
     void DrawRun(const PlacedRun& run, const Rect& box, const Affine2D& m, int outline, Color color, float shift);
-    static std::vector<float> RunShifts(const std::vector<PlacedRun>& runs, float pixelsPerUnit);
+    static const std::vector<float>& RunShifts(const TextLayoutResult& layout, float pixelsPerUnit);
 };
 
 // [SECTION] Set-up: offscreen surface or window
@@ -268,10 +268,10 @@ void Renderer::Impl::DrawText(const Text& text, const Affine2D& m, float groupAl
     if (text.outlineWidth > 0 && text.outlineColor.a > 0) {
         const int outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
         const Color color = text.outlineColor.WithAlpha(text.outlineColor.a * alpha);
-        const std::vector<float> shifts = RunShifts(layout->runs, pixelsPerUnit);
+        const std::vector<float>& shifts = RunShifts(*layout, pixelsPerUnit);
         for (size_t i = 0; i < layout->runs.size(); ++i) DrawRun(layout->runs[i], box, m, outlinePixels, color, shifts[i]);
     }
-    const std::vector<float> shifts = RunShifts(layout->runs, pixelsPerUnit);
+    const std::vector<float>& shifts = RunShifts(*layout, pixelsPerUnit);
     for (size_t i = 0; i < layout->runs.size(); ++i) {
         const PlacedRun& run = layout->runs[i];
         // A run's own colour replaces the label's; the label's alpha still fades it.
@@ -283,8 +283,12 @@ void Renderer::Impl::DrawText(const Text& text, const Affine2D& m, float groupAl
 // Runs are rasterised at their size on screen, which can come out a little
 // wider than the measure they were laid out with; a run never starts inside
 // the one before it, or a space before a colour change vanishes on small screens.
-std::vector<float> Renderer::Impl::RunShifts(const std::vector<PlacedRun>& runs, float pixelsPerUnit) {
-    std::vector<float> shifts(runs.size(), 0.0f);
+const std::vector<float>& Renderer::Impl::RunShifts(const TextLayoutResult& layout, float pixelsPerUnit) {
+    std::vector<float>& shifts = layout.drawShifts;
+    if (layout.drawShiftsScale == pixelsPerUnit && shifts.size() == layout.runs.size()) return shifts;
+    layout.drawShiftsScale = pixelsPerUnit;
+    const std::vector<PlacedRun>& runs = layout.runs;
+    shifts.assign(runs.size(), 0.0f);
     for (size_t i = 1; i < runs.size(); ++i) {
         const PlacedRun& before = runs[i - 1];
         if (before.baseline != runs[i].baseline) continue;

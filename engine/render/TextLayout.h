@@ -44,6 +44,10 @@ struct TextLayoutResult {
     Vec2 size{0, 0};     // of the whole block of lines
     float fontSize = 0;  // base size used, after autoSize
     int lineCount = 0;
+    // The renderer's nudges of each run at one on-screen scale, kept with the
+    // cached layout so a label that does not change measures nothing per frame.
+    mutable std::vector<float> drawShifts;
+    mutable float drawShiftsScale = 0;
 };
 
 // Lays rich text out in lines: words wrap at the box width, lines stack by

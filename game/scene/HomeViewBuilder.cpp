@@ -6,6 +6,7 @@
 #include "game/home/CountDown.h"
 #include "game/home/HomeManager.h"
 #include "game/home/HomeSoloManager.h"
+#include "game/online/AvatarPicture.h"
 #include "game/online/CreateAccountView.h"
 #include "game/online/HomeTournamentManager.h"
 #include "game/online/TournamentPreviewManager.h"
@@ -218,6 +219,8 @@ static void BuildBoardGameView(engine::GameObject* views, GameScene& game) {
 }
 
 void BuildOnlineViews(engine::GameObject* views, GameScene& game) {
+    // The rankings, the account view and the result view share one avatar set.
+    game.avatars._avatars = AvatarPicture::Names();
     BuildTournamentHomeView(views, game);
     BuildTournamentEntryView(views, game);
     BuildAccountView(views, game);

@@ -232,7 +232,6 @@ GameObject* BuildLoading(GameObject* body) {
 }  // namespace
 
 void BuildTournamentHomeView(GameObject* views, GameScene& game) {
-    game.avatars._avatars = AvatarPicture::Names();
     AvatarsSO* avatars = &game.avatars;
     GameObject* holder = UiKit::Stretched(views, "TournamentHomeHolder");
     auto* home = holder->AddComponent<HomeTournamentManager>();
