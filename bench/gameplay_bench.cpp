@@ -150,14 +150,15 @@ double FrameCopyMs(int w, int h) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }
 
-// Args: frame width and height. Reports the frame copy floor and our frame
-// time as a multiple of it.
+// Args: frame width and height, drawing threads (0: the machine's choice).
+// Reports the threads, the frame copy floor and our frame time as a
+// multiple of it.
 void BM_LevelPlayFrameWithRender(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     LevelPlayScene world(40);
     engine::Renderer renderer;
     std::string error;
-    if (!renderer.CreateOffscreen(w, h, &error)) {
+    if (!renderer.CreateOffscreen(w, h, &error, static_cast<int>(state.range(2)))) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -173,10 +174,17 @@ void BM_LevelPlayFrameWithRender(benchmark::State& state) {
     }
     const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                            static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["threads"] = renderer.DrawThreads();
     state.counters["floor_ms"] = floorMs;
     state.counters["x_floor"] = frameMs / floorMs;
 }
-BENCHMARK(BM_LevelPlayFrameWithRender)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlayFrameWithRender)
+    ->ArgNames({"w", "h", "threads"})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A level where nothing moves: the frame is walked and found unchanged.
 void BM_LevelPlayIdleFrame(benchmark::State& state) {

@@ -48,6 +48,7 @@ struct Renderer::Impl {
     // not drawn again.
     std::unique_ptr<FrameRecorder> recorder;
     bool skipped = false;
+    int drawThreads = 1;
     CanvasScaler scaler;
     // The clip of the RectMask2D objects being drawn; none: the whole output.
     std::optional<PixelRect> clip;
@@ -73,13 +74,14 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-bool Renderer::CreateOffscreen(int width, int height, std::string* error) {
-    auto backend = std::make_unique<SoftwareBackend>(width, height);
+bool Renderer::CreateOffscreen(int width, int height, std::string* error, int drawThreads) {
+    auto backend = std::make_unique<SoftwareBackend>(width, height, drawThreads);
     if (!backend->Ok()) {
         if (error) *error = std::string("cannot create the offscreen surface: ") + SDL_GetError();
         return false;
     }
     impl_ = std::make_unique<Impl>();
+    impl_->drawThreads = backend->Threads();
     impl_->backend = std::move(backend);
     impl_->recorder = std::make_unique<FrameRecorder>(*impl_->backend);
     impl_->scaler = Scaler();
@@ -117,6 +119,8 @@ void Renderer::SyncCanvas(Scene& scene) {
 
 Vec2 Renderer::ScreenToWorld(Vec2 pixelTopLeft) const { return Scaler().PixelToWorld(pixelTopLeft); }
 Vec2 Renderer::WorldToScreen(Vec2 world) const { return Scaler().WorldToPixel(world); }
+
+int Renderer::DrawThreads() const { return impl_->drawThreads; }
 
 size_t Renderer::CachedTextures() const { return impl_->backend ? impl_->backend->CachedRasters() : 0; }
 uint64_t Renderer::TexturesCreated() const { return impl_->backend ? impl_->backend->RastersMade() : 0; }

@@ -24,8 +24,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // An RGBA surface of this many pixels.
-    bool CreateOffscreen(int width, int height, std::string* error);
+    // An RGBA surface of this many pixels, drawn by drawThreads threads
+    // (0: as many as the machine has cores, a few at most).
+    bool CreateOffscreen(int width, int height, std::string* error, int drawThreads = 0);
     // Accelerated with vsync when possible, else software.
     bool CreateForWindow(SDL_Window* window, std::string* error);
     bool IsVsync() const;
@@ -57,6 +58,9 @@ public:
     Vec2 WorldToScreen(Vec2 world) const;
 
     Color clearColor = Color::Black();
+
+    // Threads the offscreen frame is drawn by; 1 for a window.
+    int DrawThreads() const;
 
     // Cached rasters (glyph runs, pictures), for tests and benchmarks.
     size_t CachedTextures() const;

@@ -3,13 +3,20 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/render/Pictures.h"
 #include "engine/render/RowSpans.h"
 
 // [SECTION] Pixels: blending, sampling
 // [SECTION] Shapes: distance to a rounded rectangle
+// [SECTION] Bands: threads sharing a frame
 // [SECTION] Backend
 
 namespace engine {
@@ -277,18 +284,230 @@ void WalkShapeRows(SDL_Surface* s, const PixelRect& area, const Affine2D& toLoca
     }
 }
 
+// [SECTION] Bands: threads sharing a frame
+
+// A few threads that run the bands of a job alongside the calling thread:
+// each takes the next band left until none is, so a slow band does not
+// hold the others up.
+class BandWorkers {
+public:
+    explicit BandWorkers(int helpers) {
+        for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~BandWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+
+    // job(0) .. job(count - 1), each once; returns when all have run.
+    void Run(int count, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            count_ = count;
+            next_.store(0, std::memory_order_relaxed);
+            busy_ = static_cast<int>(threads_.size());
+            ++generation_;
+        }
+        wake_.notify_all();
+        Take(job, count);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void Take(const std::function<void(int)>& job, int count) {
+        for (int band = next_.fetch_add(1, std::memory_order_relaxed); band < count;
+             band = next_.fetch_add(1, std::memory_order_relaxed))
+            job(band);
+    }
+
+    void Work() {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+            const std::function<void(int)>& job = *job_;
+            const int count = count_;
+            lock.unlock();
+            Take(job, count);
+            lock.lock();
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    int busy_ = 0;
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+// Threads for a backend that was given none: one per core, a few at most
+// (past that the memory bus, not the arithmetic, sets the pace).
+int MachineThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
+// The rows [y0, y1) of an area.
+PixelRect RowsOf(const PixelRect& area, int y0, int y1) { return Intersect(area, {area.x, y0, area.w, y1 - y0}); }
+
 }  // namespace
 
 // [SECTION] Backend
 
+// One drawing call with everything it reads resolved: the area it may
+// touch (already within its clip), the inverse transform, the raster.
+struct SoftwareBackend::Op {
+    enum class Kind : uint8_t { Shape, Picture, Glyphs, TurnedGlyphs } kind = Kind::Shape;
+    PixelRect area;
+    ShapeSpec shape;
+    // Shapes and pictures: output pixel to local units. Turned glyphs: to texels.
+    Affine2D toLocal;
+    float ppu = 0;
+    Color color;
+    // The picture or the glyph raster.
+    const SDL_Surface* pixels = nullptr;
+    // Upright glyphs: the output pixel of the raster's top-left texel.
+    int ox = 0;
+    int oy = 0;
+};
+
+struct SoftwareBackend::Frame {
+    int threads = 1;
+    int bands = 1;
+    std::unique_ptr<BandWorkers> workers;
+    // Begun and not yet drawn.
+    bool pending = false;
+    Uint32 clear = 0;
+    std::vector<Op> ops;
+};
+
+namespace {
+
+void Clear(SDL_Surface* s, Uint32 pixel, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) std::fill(Row(s, y), Row(s, y) + s->w, pixel);
+}
+
+// Draws the op's pixels within `area` (the op's area or some of its rows).
+void Raster(SDL_Surface* s, const SoftwareBackend::Op& op, const PixelRect& area) {
+    using Kind = SoftwareBackend::Op::Kind;
+    if (area.w <= 0 || area.h <= 0) return;
+    switch (op.kind) {
+        case Kind::Shape: {
+            const Ink ink(op.color);
+            const ShapeCoverage coverage(op.shape, op.ppu);
+            const int whole = InkAlpha(ink, 1);
+            WalkShapeRows(
+                s, area, op.toLocal, op.shape, coverage,
+                [&](Uint32* row, int x0, int x1, Vec2, Vec2) { BlendRun(row + x0, x1 - x0, ink, whole); },
+                [&](Uint32& px, Vec2 p) {
+                    const float c = coverage(p);
+                    if (c > 0) Blend(px, ink, c);
+                });
+            break;
+        }
+        case Kind::Picture: {
+            const ShapeCoverage coverage(op.shape, op.ppu);
+            const Affine2D uv = UvMap(op.shape.rect);
+            const SDL_Surface* pixels = op.pixels;
+            const Color color = op.color;
+            const float w = static_cast<float>(pixels->w);
+            const float h = static_cast<float>(pixels->h);
+            auto paint = [&](Uint32& px, Vec2 p, float c) {
+                const Vec2 t = uv.Apply(p);
+                const Color texel = SamplePicture(pixels, t.x * w - 0.5f, t.y * h - 0.5f);
+                const Ink ink(Color(texel.r * color.r, texel.g * color.g, texel.b * color.b, texel.a * color.a));
+                Blend(px, ink, c);
+            };
+            WalkShapeRows(
+                s, area, op.toLocal, op.shape, coverage,
+                [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
+                    for (int x = x0; x < x1; ++x) paint(row[x], p0 + v * static_cast<float>(x), 1);
+                },
+                [&](Uint32& px, Vec2 p) {
+                    const float c = coverage(p);
+                    if (c > 0) paint(px, p, c);
+                });
+            break;
+        }
+        case Kind::Glyphs: {
+            // Texel for pixel.
+            const SDL_Surface* glyphs = op.pixels;
+            const Ink ink(op.color);
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                Uint32* row = Row(s, y);
+                const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
+                                                                  static_cast<ptrdiff_t>(y - op.oy) * glyphs->pitch);
+                for (int x = area.x; x < area.x + area.w; ++x) {
+                    const Uint32 a = src[x - op.ox] >> 24;
+                    if (a) Blend(row[x], ink, static_cast<float>(a) / 255.0f);
+                }
+            }
+            break;
+        }
+        case Kind::TurnedGlyphs: {
+            const SDL_Surface* glyphs = op.pixels;
+            const Ink ink(op.color);
+            // Only the pixels whose filter footprint meets the run's texels.
+            const Affine2D& toTexels = op.toLocal;
+            const Vec2 v{toTexels.a, toTexels.b};
+            const Vec2 half{static_cast<float>(glyphs->w) / 2, static_cast<float>(glyphs->h) / 2};
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                const Vec2 t0 = toTexels.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
+                int x0 = 0, x1 = 0;
+                PixelsOf(LineInRoundedRect(t0 - half, v, {half.x + 1.5f, half.y + 1.5f}, 0), 0, area.w, x0, x1);
+                Uint32* row = Row(s, y) + area.x;
+                for (int x = x0; x < x1; ++x) {
+                    const Vec2 t = t0 + v * static_cast<float>(x);
+                    const float a = SampleAlpha(glyphs, t.x - 0.5f, t.y - 0.5f);
+                    if (a > 0) Blend(row[x], ink, a / 255.0f);
+                }
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 void SoftwareBackend::Free::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
-SoftwareBackend::SoftwareBackend(int width, int height)
+SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
     : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
       clip_{0, 0, width, height},
-      glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount) {}
+      glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount),
+      frame_(std::make_unique<Frame>()) {
+    frame_->threads = threads > 0 ? threads : MachineThreads();
+    // Several bands per thread even out bands of unequal cost; each band
+    // stays tall enough that walking the calls past it costs little.
+    frame_->bands = bands > 0 ? bands : frame_->threads * 4;
+    if (frame_->threads > 1) frame_->workers = std::make_unique<BandWorkers>(frame_->threads - 1);
+}
 
 SoftwareBackend::~SoftwareBackend() = default;
+
+int SoftwareBackend::Threads() const { return frame_->threads; }
+
+const SDL_Surface* SoftwareBackend::Surface() {
+    Finish();
+    return surface_.get();
+}
 
 Vec2 SoftwareBackend::OutputSize() const {
     return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
@@ -297,7 +516,15 @@ Vec2 SoftwareBackend::OutputSize() const {
 void SoftwareBackend::Begin(Color clear) {
     clip_ = {0, 0, surface_->w, surface_->h};
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
-    SDL_FillRect(surface_.get(), nullptr, SDL_MapRGBA(surface_->format, byte(clear.r), byte(clear.g), byte(clear.b), 255));
+    const Uint32 pixel = SDL_MapRGBA(surface_->format, byte(clear.r), byte(clear.g), byte(clear.b), 255);
+    // A frame begun and never finished is wholly painted over.
+    frame_->ops.clear();
+    if (!frame_->workers) {
+        Clear(surface_.get(), pixel, 0, surface_->h);
+        return;
+    }
+    frame_->clear = pixel;
+    frame_->pending = true;
 }
 
 void SoftwareBackend::SetClip(const std::optional<PixelRect>& clip) {
@@ -309,50 +536,44 @@ PixelRect SoftwareBackend::Reach(const Rect& local, float margin, const Affine2D
     return Intersect(PixelBounds(Grown(local, margin / PixelsPerUnit(m)), m), clip_);
 }
 
+void SoftwareBackend::Add(const Op& op) {
+    if (op.area.w <= 0 || op.area.h <= 0) return;
+    if (frame_->pending) {
+        frame_->ops.push_back(op);
+    } else {
+        Raster(surface_.get(), op, op.area);
+    }
+}
+
 void SoftwareBackend::DrawShape(const ShapeSpec& shape, const Affine2D& m, Color color) {
     const float ppu = PixelsPerUnit(m);
     if (ppu <= 0 || color.a <= 0) return;
-    const Ink ink(color);
     // Too faint to change any pixel.
-    if (InkAlpha(ink, 1) <= 0) return;
-    const PixelRect area = Reach(shape.rect, shape.softness * ppu / 2 + 1, m);
-    if (area.w <= 0 || area.h <= 0) return;
-    const ShapeCoverage coverage(shape, ppu);
-    const int whole = InkAlpha(ink, 1);
-    WalkShapeRows(
-        surface_.get(), area, m.Inverse(), shape, coverage,
-        [&](Uint32* row, int x0, int x1, Vec2, Vec2) { BlendRun(row + x0, x1 - x0, ink, whole); },
-        [&](Uint32& px, Vec2 p) {
-            const float c = coverage(p);
-            if (c > 0) Blend(px, ink, c);
-        });
+    if (InkAlpha(Ink(color), 1) <= 0) return;
+    Op op;
+    op.kind = Op::Kind::Shape;
+    op.area = Reach(shape.rect, shape.softness * ppu / 2 + 1, m);
+    op.shape = shape;
+    op.toLocal = m.Inverse();
+    op.ppu = ppu;
+    op.color = color;
+    Add(op);
 }
 
 bool SoftwareBackend::DrawPicture(const ShapeSpec& shape, const Affine2D& m, const std::string& picture, Color color) {
     const SDL_Surface* pixels = Pictures::Surface(picture);
     if (!pixels) return false;
     const float ppu = PixelsPerUnit(m);
-    const PixelRect area = Reach(shape.rect, 1, m);
-    if (ppu <= 0 || area.w <= 0 || area.h <= 0) return true;
-    const ShapeCoverage coverage(shape, ppu);
-    const Affine2D uv = UvMap(shape.rect);
-    const float w = static_cast<float>(pixels->w);
-    const float h = static_cast<float>(pixels->h);
-    auto paint = [&](Uint32& px, Vec2 p, float c) {
-        const Vec2 t = uv.Apply(p);
-        const Color texel = SamplePicture(pixels, t.x * w - 0.5f, t.y * h - 0.5f);
-        const Ink ink(Color(texel.r * color.r, texel.g * color.g, texel.b * color.b, texel.a * color.a));
-        Blend(px, ink, c);
-    };
-    WalkShapeRows(
-        surface_.get(), area, m.Inverse(), shape, coverage,
-        [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
-            for (int x = x0; x < x1; ++x) paint(row[x], p0 + v * static_cast<float>(x), 1);
-        },
-        [&](Uint32& px, Vec2 p) {
-            const float c = coverage(p);
-            if (c > 0) paint(px, p, c);
-        });
+    if (ppu <= 0) return true;
+    Op op;
+    op.kind = Op::Kind::Picture;
+    op.area = Reach(shape.rect, 1, m);
+    op.shape = shape;
+    op.toLocal = m.Inverse();
+    op.ppu = ppu;
+    op.color = color;
+    op.pixels = pixels;
+    Add(op);
     return true;
 }
 
@@ -370,27 +591,17 @@ void SoftwareBackend::DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Aff
     if (!glyphs || color.a <= 0) return;
     Vec2 corners[4];
     GlyphQuad(topLeft, static_cast<float>(glyphs->w), static_cast<float>(glyphs->h), m, corners);
-    if (!IsUpright(m)) {
-        DrawTurnedGlyphs(glyphs, corners, color);
+    Op op;
+    op.color = color;
+    op.pixels = glyphs;
+    if (IsUpright(m)) {
+        op.kind = Op::Kind::Glyphs;
+        op.ox = static_cast<int>(corners[0].x);
+        op.oy = static_cast<int>(corners[0].y);
+        op.area = Intersect({op.ox, op.oy, glyphs->w, glyphs->h}, clip_);
+        Add(op);
         return;
     }
-    // Texel for pixel.
-    const int ox = static_cast<int>(corners[0].x);
-    const int oy = static_cast<int>(corners[0].y);
-    const PixelRect area = Intersect({ox, oy, glyphs->w, glyphs->h}, clip_);
-    const Ink ink(color);
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        Uint32* row = Row(surface_.get(), y);
-        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
-                                                          static_cast<ptrdiff_t>(y - oy) * glyphs->pitch);
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            const Uint32 a = src[x - ox] >> 24;
-            if (a) Blend(row[x], ink, static_cast<float>(a) / 255.0f);
-        }
-    }
-}
-
-void SoftwareBackend::DrawTurnedGlyphs(const SDL_Surface* glyphs, const Vec2 (&corners)[4], Color color) {
     // Texels to pixels: the quad's edges per texel.
     Affine2D toPixels;
     toPixels.a = (corners[1].x - corners[0].x) / static_cast<float>(glyphs->w);
@@ -400,26 +611,36 @@ void SoftwareBackend::DrawTurnedGlyphs(const SDL_Surface* glyphs, const Vec2 (&c
     toPixels.tx = corners[0].x;
     toPixels.ty = corners[0].y;
     const PixelRect reach = Bounds(corners, 4);
-    const PixelRect area = Intersect({reach.x - 1, reach.y - 1, reach.w + 2, reach.h + 2}, clip_);
-    const Ink ink(color);
-    // Only the pixels whose filter footprint meets the run's texels.
-    const Affine2D toTexels = toPixels.Inverse();
-    const Vec2 v{toTexels.a, toTexels.b};
-    const Vec2 half{static_cast<float>(glyphs->w) / 2, static_cast<float>(glyphs->h) / 2};
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        const Vec2 t0 = toTexels.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
-        int x0 = 0, x1 = 0;
-        PixelsOf(LineInRoundedRect(t0 - half, v, {half.x + 1.5f, half.y + 1.5f}, 0), 0, area.w, x0, x1);
-        Uint32* row = Row(surface_.get(), y) + area.x;
-        for (int x = x0; x < x1; ++x) {
-            const Vec2 t = t0 + v * static_cast<float>(x);
-            const float a = SampleAlpha(glyphs, t.x - 0.5f, t.y - 0.5f);
-            if (a > 0) Blend(row[x], ink, a / 255.0f);
-        }
-    }
+    op.kind = Op::Kind::TurnedGlyphs;
+    op.area = Intersect({reach.x - 1, reach.y - 1, reach.w + 2, reach.h + 2}, clip_);
+    op.toLocal = toPixels.Inverse();
+    Add(op);
+}
+
+void SoftwareBackend::Finish() {
+    Frame& f = *frame_;
+    if (!f.pending) return;
+    f.pending = false;
+    SDL_Surface* s = surface_.get();
+    const int bands = std::max(1, std::min(f.bands, s->h));
+    // Every band replays every call in order, cut to its rows: rows never
+    // meet, and a pixel sees the same calls in the same order as when drawn at once.
+    f.workers->Run(bands, [&](int band) {
+        const int y0 = static_cast<int>(static_cast<int64_t>(s->h) * band / bands);
+        const int y1 = static_cast<int>(static_cast<int64_t>(s->h) * (band + 1) / bands);
+        Clear(s, f.clear, y0, y1);
+        for (const Op& op : f.ops) Raster(s, op, RowsOf(op.area, y0, y1));
+    });
+    f.ops.clear();
+}
+
+void SoftwareBackend::Present() {
+    Finish();
+    glyphs_.EndFrame();
 }
 
 bool SoftwareBackend::ReadRgba(const PixelRect& area, uint8_t* out) {
+    Finish();
     const PixelRect inside = Intersect(area, {0, 0, surface_->w, surface_->h});
     if (inside.w != area.w || inside.h != area.h) return false;
     for (int y = 0; y < area.h; ++y) {

@@ -12,13 +12,23 @@ namespace engine {
 // is shaded from the shape's distance field in the object's own space, so
 // edges are anti-aliased exactly at any rotation or scale, shadows fall off
 // smoothly, and turned glyphs and pictures are filtered (bilinear).
+//
+// With more than one thread the calls of a frame are only noted (their
+// rasters and pictures looked up at once); Finish, or anything that reads
+// the pixels, draws the frame in bands of rows shared by a few threads.
+// A pixel's value depends only on the calls and their order, so the picture
+// is the same whatever the thread or band count.
 class SoftwareBackend : public RenderBackend {
 public:
-    SoftwareBackend(int width, int height);
+    // threads: 0 = one per core (a few at most), 1 = every call drawn at
+    // once on the calling thread. bands: rows are cut into this many
+    // (0 = a few per thread).
+    SoftwareBackend(int width, int height, int threads = 0, int bands = 0);
     ~SoftwareBackend() override;
     bool Ok() const { return surface_ != nullptr; }
-    // The frame's pixels, ARGB8888.
-    const SDL_Surface* Surface() const { return surface_.get(); }
+    int Threads() const;
+    // The frame's pixels, ARGB8888, drawn.
+    const SDL_Surface* Surface();
 
     Vec2 OutputSize() const override;
     void Begin(Color clear) override;
@@ -26,26 +36,31 @@ public:
     void DrawShape(const ShapeSpec& shape, const Affine2D& m, Color color) override;
     bool DrawPicture(const ShapeSpec& shape, const Affine2D& m, const std::string& picture, Color color) override;
     void DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Affine2D& m, Color color) override;
-    void Finish() override {}
-    void Present() override { glyphs_.EndFrame(); }
+    void Finish() override;
+    void Present() override;
     bool ReadRgba(const PixelRect& area, uint8_t* out) override;
     size_t CachedRasters() const override { return glyphs_.Count(); }
     uint64_t RastersMade() const override { return glyphs_.Inserted(); }
+
+    struct Op;
 
 private:
     struct Free {
         void operator()(SDL_Surface* s) const;
     };
     using SurfacePtr = std::unique_ptr<SDL_Surface, Free>;
+    struct Frame;
 
     const SDL_Surface* Glyphs(const GlyphRunKey& run);
     // Output pixels a local rectangle (grown by `margin` pixels) may touch, within the clip.
     PixelRect Reach(const Rect& local, float margin, const Affine2D& m) const;
-    void DrawTurnedGlyphs(const SDL_Surface* glyphs, const Vec2 (&corners)[4], Color color);
+    // Draws now (one thread) or notes the call for Finish.
+    void Add(const Op& op);
 
     SurfacePtr surface_;
     PixelRect clip_;
     LruCache<SurfacePtr> glyphs_;
+    std::unique_ptr<Frame> frame_;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ public:
     void DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Affine2D& m, Color color) override {
         frame_->DrawGlyphs(run, topLeft, m, color);
     }
-    void Finish() override {}
+    void Finish() override { frame_->Finish(); }
     void Present() override;
     bool ReadRgba(const PixelRect& area, uint8_t* out) override { return frame_->ReadRgba(area, out); }
     size_t CachedRasters() const override { return frame_->CachedRasters(); }
