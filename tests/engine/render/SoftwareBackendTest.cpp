@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "engine/render/Pictures.h"
+#include "engine/render/SoftwareBackend.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 480;
+
+// Local units (y up) to output pixels (y down), as the renderer's matrices map.
+Affine2D Place(Vec2 pixel, float degrees, float scale) { return Affine2D::TRS(pixel, degrees, {scale, -scale}); }
+
+ShapeSpec Shape(Rect rect, float radius = 0, float outline = 0, float softness = 0) {
+    ShapeSpec s;
+    s.rect = rect;
+    s.radius = radius;
+    s.outline = outline;
+    s.softness = softness;
+    return s;
+}
+
+// A frame that meets every drawing path: big translucent circles reaching
+// off the output, rotated rounded tiles with soft shadows under them,
+// outlines, a part-filled bar, upright and turned text with its stroke,
+// a turned picture and nested clips. `phase` moves things between frames.
+void DrawBusyFrame(RenderBackend& out, float phase) {
+    out.Begin({0.08f, 0.1f, 0.2f, 1});
+    out.DrawShape(Shape({-150, -150, 300, 300}, 150), Place({40 + phase, 60}, 0, 1), {1, 1, 1, 0.07f});
+    out.DrawShape(Shape({-200, -200, 400, 400}, 200), Place({300, 470 - phase}, 0, 1), {0.4f, 0.6f, 1, 0.3f});
+    for (int i = 0; i < 12; ++i) {
+        const Affine2D m = Place({40.0f + 50 * static_cast<float>(i % 6), 150.0f + 70 * static_cast<float>(i / 6)},
+                                 static_cast<float>(i * 23) - 40 + phase, 0.8f + 0.05f * static_cast<float>(i));
+        const Rect tile{-30, -20, 60, 40};
+        ShapeSpec shadow = Shape({-30, -24, 60, 40}, 10, 0, 8);
+        shadow.coveredBy = tile;
+        shadow.coveredRadius = 10;
+        out.DrawShape(shadow, m, {0, 0, 0, 0.45f});
+        out.DrawShape(Shape(tile, 10), m, {1, 0.5f, 0.1f, 1});
+        out.DrawShape(Shape(tile, 10, 2.5f), m, {0.4f, 0.2f, 0, 0.8f});
+        out.DrawGlyphs({FontFace::Bold, 18, 2, "AB"}, {-16, 11}, m, {0.2f, 0.1f, 0, 0.6f});
+        out.DrawGlyphs({FontFace::Bold, 18, 0, "AB"}, {-16, 11}, m, {1, 1, 1, 1});
+    }
+    // A bar filled to 60 %, and an outline so faint it changes no pixel.
+    ShapeSpec bar = Shape({-120, -12, 240, 24}, 12);
+    bar.clipRight = -120 + 240 * 0.6f;
+    out.DrawShape(Shape({-120, -12, 240, 24}, 12), Place({160, 330}, 0, 1), {1, 1, 1, 0.15f});
+    out.DrawShape(bar, Place({160, 330}, 0, 1), {0.3f, 0.9f, 0.4f, 1});
+    out.DrawShape(Shape({-120, -12, 240, 24}, 12, 1), Place({160, 330}, 0, 1), {1, 1, 1, 0.001f});
+    out.DrawGlyphs({FontFace::Regular, 24, 0, "Level 12 - Été"}, {-80, 14}, Place({160, 30}, 0, 1), {1, 1, 1, 1});
+    out.DrawPicture(Shape({-40, -40, 80, 80}, 16), Place({250, 400}, 17 + phase, 1.1f), "test/bands-checker", {1, 0.9f, 0.8f, 0.9f});
+    // Clips inside clips: the inner one reaches past the outer one.
+    out.SetClip(PixelRect{20, 360, 200, 100});
+    out.DrawShape(Shape({-100, -30, 200, 60}, 30, 0, 6), Place({110, 410}, 8, 1), {0.9f, 0.2f, 0.5f, 0.8f});
+    out.SetClip(PixelRect{60, 380, 300, 40});
+    out.DrawGlyphs({FontFace::Regular, 28, 0, "clipped"}, {-50, 16}, Place({120, 400}, -12, 1), {1, 1, 0, 1});
+    out.SetClip(PixelRect{20, 360, 200, 100});
+    // Off the bottom and the right of the output.
+    out.DrawShape(Shape({-60, -60, 120, 120}, 20), Place({200, 470}, 30, 1), {0.1f, 0.9f, 0.9f, 0.7f});
+    out.SetClip(std::nullopt);
+    out.DrawShape(Shape({-60, -60, 120, 120}, 20), Place({310, 470}, -30, 1), {0.9f, 0.9f, 0.1f, 0.7f});
+}
+
+std::vector<uint8_t> Read(SoftwareBackend& backend) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+    EXPECT_TRUE(backend.ReadRgba({0, 0, kWidth, kHeight}, rgba.data()));
+    return rgba;
+}
+
+class SoftwareBackendBands : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<uint8_t> checker(16 * 16 * 4);
+        for (size_t i = 0; i < 16 * 16; ++i) {
+            const bool dark = ((i % 16) / 4 + (i / 16) / 4) % 2 != 0;
+            const uint8_t v = dark ? 40 : 230;
+            checker[i * 4] = v;
+            checker[i * 4 + 1] = static_cast<uint8_t>(255 - v);
+            checker[i * 4 + 2] = 128;
+            checker[i * 4 + 3] = (i % 16) < 2 ? 0 : 255;  // a transparent left edge
+        }
+        Pictures::Register("test/bands-checker", 16, 16, checker);
+    }
+};
+
+TEST_F(SoftwareBackendBands, ThreadsAndBandsDrawTheSamePixelsAsOneThread) {
+    SoftwareBackend one(kWidth, kHeight, 1);
+    ASSERT_TRUE(one.Ok());
+    ASSERT_EQ(one.Threads(), 1);
+    std::vector<std::vector<uint8_t>> expected;
+    for (float phase : {0.0f, 7.5f}) {
+        DrawBusyFrame(one, phase);
+        one.Finish();
+        expected.push_back(Read(one));
+        one.Present();
+    }
+    // The frame is busy: text drew, and many colours are on it.
+    EXPECT_GT(one.RastersMade(), 3u);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < expected[0].size(); i += 4)
+        colours.insert(static_cast<uint32_t>(expected[0][i] << 16 | expected[0][i + 1] << 8 | expected[0][i + 2]));
+    EXPECT_GT(colours.size(), 500u);
+    EXPECT_NE(expected[0], expected[1]);
+
+    struct Case {
+        int threads;
+        int bands;
+    };
+    // The machine's own choice, an odd band count, and bands one row high.
+    for (const Case c : {Case{0, 0}, Case{3, 7}, Case{2, kHeight}}) {
+        SoftwareBackend many(kWidth, kHeight, c.threads, c.bands);
+        for (size_t frame = 0; frame < expected.size(); ++frame) {
+            DrawBusyFrame(many, frame == 0 ? 0.0f : 7.5f);
+            // Read back with no Finish first: the read draws the frame.
+            EXPECT_TRUE(Read(many) == expected[frame]) << c.threads << " threads, " << c.bands << " bands, frame " << frame;
+            many.Present();
+        }
+    }
+}
+
+TEST_F(SoftwareBackendBands, MissingPictureIsReportedAtOnceAndDrawsNothing) {
+    for (int threads : {1, 3}) {
+        SoftwareBackend backend(kWidth, kHeight, threads);
+        backend.Begin({0, 0, 0, 1});
+        EXPECT_FALSE(backend.DrawPicture(Shape({0, 0, 50, 50}), Place({100, 100}, 0, 1), "test/no-such-picture", {1, 1, 1, 1}));
+        EXPECT_TRUE(backend.DrawPicture(Shape({0, 0, 50, 50}), Place({100, 100}, 0, 1), "test/bands-checker", {1, 1, 1, 1}));
+        backend.Finish();
+        uint8_t px[4];
+        ASSERT_TRUE(backend.ReadRgba({10, 10, 1, 1}, px));
+        EXPECT_EQ(px[0] + px[1] + px[2], 0) << threads;
+        ASSERT_TRUE(backend.ReadRgba({120, 80, 1, 1}, px));
+        EXPECT_GT(px[0] + px[1] + px[2], 0) << threads;
+    }
+}
+
+}  // namespace
