@@ -494,9 +494,9 @@ SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
       glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount),
       frame_(std::make_unique<Frame>()) {
     frame_->threads = threads > 0 ? threads : MachineThreads();
-    // Several bands per thread even out bands of unequal cost; each band
-    // stays tall enough that walking the calls past it costs little.
-    frame_->bands = bands > 0 ? bands : frame_->threads * 4;
+    // Many bands per thread even out bands of unequal cost (measured: 8 per
+    // thread beats 2 or 4); walking a frame's calls past a band costs little.
+    frame_->bands = bands > 0 ? bands : frame_->threads * 8;
     if (frame_->threads > 1) frame_->workers = std::make_unique<BandWorkers>(frame_->threads - 1);
 }
 
