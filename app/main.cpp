@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimes.h"
 #include "engine/platform/Culture.h"
 #include "engine/render/App.h"
 #include "game/scene/GameBoot.h"
@@ -41,6 +42,7 @@ bool WriteState(const std::string& path, const nlohmann::ordered_json& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::StartupTimes::Mark("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = zorvic::LaunchOptions::Parse(args, error);
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 
+    if (!options->showcase) zorvic::GameBoot::StartPreloads(*options);
     engine::App app;
     if (!app.Init(ToAppOptions(*options), &error)) {
         std::fprintf(stderr, "zorvic: %s\n", error.c_str());
@@ -80,14 +83,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::StartupTimes::Mark("display");
     zorvic::GameBoot boot({*options, false, false});
+    engine::StartupTimes::Mark("boot");
     app.onEvent = [&](const SDL_Event& e) {
         boot.Input().HandleSdlEvent(e, [&](engine::Vec2 p) { return app.WindowToWorld(p); });
     };
     app.onInput = [&] { boot.Input().Dispatch(boot.Scene()); };
     app.Run(boot.Scene());
 
-    const nlohmann::ordered_json state = boot.ShutdownAndReport(app.Frame());
+    nlohmann::ordered_json state = boot.ShutdownAndReport(app.Frame());
+    for (const auto& [phase, ms] : engine::StartupTimes::Phases()) state["startup_ms"][phase] = ms;
     if (options->stateOut && !WriteState(*options->stateOut, state)) {
         std::fprintf(stderr, "zorvic: cannot write %s\n", options->stateOut->c_str());
         return 1;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimes.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Shell.h"
@@ -105,6 +106,8 @@ bool App::Step(Scene& scene, const std::function<void()>& perFrame) {
         renderer_->Draw(scene);
         if (keep) SaveScreenshot();
         renderer_->Present();
+        // The second frame is the first to hand a tap to the screen the first one opened.
+        if (frame_ <= 2) StartupTimes::Mark(frame_ == 1 ? "first_frame" : "first_interactive");
     }
     PaceFrame();
     if (options_.stopAtFrame > 0 && frame_ == options_.stopAtFrame) std::raise(SIGSTOP);
