@@ -1,11 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstring>
 
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/Synthesizer.h"
 #include "engine/core/Log.h"
 
@@ -42,10 +40,6 @@ bool ConvertToClipFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 le
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples)
     : name_(std::move(name)), samples_(std::move(samples)) {}
-
-AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);
-}
 
 std::shared_ptr<AudioClip> AudioClip::Synth(const SynthSpec& spec, std::string name) {
     return std::make_shared<AudioClip>(std::move(name), Synthesizer::Render(spec));
@@ -88,19 +82,6 @@ std::vector<uint8_t> AudioClip::ToWav() const {
     at = PutLe(at, dataBytes, 4);
     for (int16_t s : samples_) at = PutLe(at, static_cast<uint16_t>(s), 2);
     return out;
-}
-
-Mix_Chunk* AudioClip::Chunk() const {
-    if (!AudioMixer::IsOpen()) return nullptr;
-    // Built once per opening of the device, whose format may have changed.
-    if (chunkGeneration_ == AudioMixer::Generation()) return chunk_;
-    if (chunk_) Mix_FreeChunk(chunk_);
-    // The mixer converts a WAV to whatever the device plays.
-    std::vector<uint8_t> wav = ToWav();
-    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    chunkGeneration_ = AudioMixer::Generation();
-    if (!chunk_) Log::Warning("AudioClip " + name_ + " cannot be mixed: " + Mix_GetError());
-    return chunk_;
 }
 
 }  // namespace engine

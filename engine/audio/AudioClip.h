@@ -6,19 +6,15 @@
 
 #include "engine/audio/SynthSpec.h"
 
-struct Mix_Chunk;
-
 namespace engine {
 
 // A sound held as mono 16-bit samples at 44.1 kHz, made in code or read from
-// a WAV file. The mixer's copy is made on first play, in the format of the
-// device that is open then; the clip owns both.
+// a WAV file; the mixer plays the samples as they are.
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
 
     AudioClip(std::string name, std::vector<int16_t> samples);
-    ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -35,14 +31,8 @@ public:
     std::vector<uint8_t> ToWav() const;
 
 private:
-    friend class AudioSource;
-    // Null when no device is open or the conversion failed.
-    Mix_Chunk* Chunk() const;
-
     std::string name_;
     std::vector<int16_t> samples_;
-    mutable Mix_Chunk* chunk_ = nullptr;
-    mutable int chunkGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -39,17 +37,15 @@ bool AudioSource::HasLiveChannel() const {
 
 void AudioSource::ApplyVolume() const {
     if (HasLiveChannel())
-        Mix_Volume(channel_, mute_ ? 0 : static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5f));
+        AudioMixer::SetChannelVolume(channel_, mute_ ? 0 : static_cast<int>(volume_ * AudioMixer::kMaxVolume + 0.5f));
 }
 
 void AudioSource::Play() {
     if (!clip || !IsActiveAndEnabled()) return;
     Stop();
-    Mix_Chunk* chunk = EnsureChannel() ? clip->Chunk() : nullptr;
-    if (chunk) {
+    if (EnsureChannel()) {
         ApplyVolume();
-        if (Mix_PlayChannel(channel_, chunk, loop ? -1 : 0) == channel_) {
-            if (AudioMixer::IsHeld()) Mix_Pause(channel_);
+        if (AudioMixer::Play(channel_, clip, loop)) {
             playing_ = clip;
             return;
         }
@@ -69,13 +65,13 @@ double AudioSource::SilentNow() {
 
 void AudioSource::Stop() {
     silent_ = false;
-    if (playing_ && HasLiveChannel()) Mix_HaltChannel(channel_);
+    if (playing_ && HasLiveChannel()) AudioMixer::Halt(channel_);
     playing_ = nullptr;
 }
 
 bool AudioSource::IsPlaying() const {
     if (silent_) return silentLoop_ || AudioMixer::IsHeld() || SilentNow() < silentEnd_;
-    return playing_ && HasLiveChannel() && Mix_Playing(channel_) != 0;
+    return playing_ && HasLiveChannel() && AudioMixer::IsPlaying(channel_);
 }
 
 float AudioSource::OutputVolume() const {

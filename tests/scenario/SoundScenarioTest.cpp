@@ -1,4 +1,3 @@
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +25,7 @@ TEST(SoundScenarioTest, TheBuiltSceneSendsItsEffectsToTheMixer) {
     GameHarness game(GameHarness::Setup::Stored({{"ZORVIC", 0}, {"CurrentLevelIndex", 0}}));
     game.RunFrames(2);
     game.Game().gameController->LaunchGame();
-    ASSERT_TRUE(game.RunUntil([] { return Mix_Playing(-1) > 0; }, 300)) << "mixer open: " << engine::AudioMixer::IsOpen();
+    ASSERT_TRUE(game.RunUntil([] { return engine::AudioMixer::PlayingCount() > 0; }, 300)) << "mixer open: " << engine::AudioMixer::IsOpen();
     EXPECT_TRUE(engine::AudioMixer::IsOpen());
     EXPECT_FALSE(SoundManagers::Instance()->SourcesPool().empty());
 }
