@@ -1,8 +1,11 @@
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -14,10 +17,77 @@
 namespace engine {
 namespace {
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("HttpClient: curl_global_init failed");
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// libcurl and the dozen libraries it maps cost a launch more than the rest
+// of the game's start: it is loaded when the first request needs it, by a
+// worker when the game asks (the frame loop then never waits for it).
+struct Curl {
+#define ZORVIC_CURL_FUNCTION(name) decltype(&::curl_##name) name = nullptr;
+    ZORVIC_CURL_FUNCTION(global_init)
+    ZORVIC_CURL_FUNCTION(easy_init)
+    ZORVIC_CURL_FUNCTION(easy_setopt)
+    ZORVIC_CURL_FUNCTION(easy_getinfo)
+    ZORVIC_CURL_FUNCTION(easy_cleanup)
+    ZORVIC_CURL_FUNCTION(easy_strerror)
+    ZORVIC_CURL_FUNCTION(multi_init)
+    ZORVIC_CURL_FUNCTION(multi_cleanup)
+    ZORVIC_CURL_FUNCTION(multi_add_handle)
+    ZORVIC_CURL_FUNCTION(multi_remove_handle)
+    ZORVIC_CURL_FUNCTION(multi_perform)
+    ZORVIC_CURL_FUNCTION(multi_info_read)
+    ZORVIC_CURL_FUNCTION(multi_poll)
+    ZORVIC_CURL_FUNCTION(multi_strerror)
+    ZORVIC_CURL_FUNCTION(slist_append)
+    ZORVIC_CURL_FUNCTION(slist_free_all)
+#undef ZORVIC_CURL_FUNCTION
+    // Empty once the library is usable.
+    std::string problem = "not loaded";
+};
+
+Curl gCurl;
+std::once_flag gCurlOnce;
+std::atomic<bool> gCurlDone{false};
+std::mutex gPreloadMutex;
+std::future<void> gPreload;
+std::atomic<bool> gLoadInBackground{false};
+
+void LoadCurl() {
+    std::call_once(gCurlOnce, [] {
+        Curl& c = gCurl;
+        void* handle = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            c.problem = "cannot load ";
+            c.problem.append(kCurlLibrary).append(": ").append(why ? why : "unknown reason");
+        } else {
+            bool complete = true;
+            const auto find = [&](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+                complete = complete && function != nullptr;
+            };
+            find(c.global_init, "curl_global_init");
+            find(c.easy_init, "curl_easy_init");
+            find(c.easy_setopt, "curl_easy_setopt");
+            find(c.easy_getinfo, "curl_easy_getinfo");
+            find(c.easy_cleanup, "curl_easy_cleanup");
+            find(c.easy_strerror, "curl_easy_strerror");
+            find(c.multi_init, "curl_multi_init");
+            find(c.multi_cleanup, "curl_multi_cleanup");
+            find(c.multi_add_handle, "curl_multi_add_handle");
+            find(c.multi_remove_handle, "curl_multi_remove_handle");
+            find(c.multi_perform, "curl_multi_perform");
+            find(c.multi_info_read, "curl_multi_info_read");
+            find(c.multi_poll, "curl_multi_poll");
+            find(c.multi_strerror, "curl_multi_strerror");
+            find(c.slist_append, "curl_slist_append");
+            find(c.slist_free_all, "curl_slist_free_all");
+            if (!complete) c.problem = std::string(kCurlLibrary) + " is too old (a function is missing)";
+            else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.problem = "curl_global_init failed";
+            else c.problem.clear();
+        }
+        if (!c.problem.empty()) Log::Error("HttpClient: " + c.problem);
+        gCurlDone.store(true, std::memory_order_release);
     });
 }
 
@@ -40,8 +110,8 @@ struct HttpClient::Impl {
         char errorText[CURL_ERROR_SIZE] = {};
 
         ~Transfer() {
-            curl_easy_cleanup(easy);
-            curl_slist_free_all(headers);
+            if (easy) gCurl.easy_cleanup(easy);
+            if (headers) gCurl.slist_free_all(headers);
         }
     };
 
@@ -52,6 +122,8 @@ struct HttpClient::Impl {
 
     CURLM* multi = nullptr;
     uint64_t nextId = 1;
+    // Sent before the library was there: started by the first Poll after.
+    std::deque<std::unique_ptr<Transfer>> waiting;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
     std::deque<Completion> completed;
 
@@ -59,6 +131,9 @@ struct HttpClient::Impl {
     std::string Configure(Transfer& transfer);
     void Finish(CURL* easy, CURLcode result);
     void Fail(Transfer& transfer, const std::string& reason);
+    void Start(std::unique_ptr<Transfer> transfer);
+    // Starts what waits for the library once it is loaded (waiting for it if asked).
+    void StartWaiting(bool wait);
 };
 
 // Returning less than given makes curl stop the transfer.
@@ -76,29 +151,29 @@ size_t HttpClient::Impl::AppendBody(char* data, size_t size, size_t count, void*
 std::string HttpClient::Impl::Configure(Transfer& transfer) {
     const HttpRequest& request = transfer.request;
     CURL* easy = transfer.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    gCurl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    gCurl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    gCurl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    gCurl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     // Refused at once when the server announces a larger answer.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    gCurl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    gCurl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    gCurl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    gCurl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    gCurl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    gCurl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    gCurl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     if (request.timeoutSeconds > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(request.timeoutSeconds * 1000.0)));
+        gCurl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(request.timeoutSeconds * 1000.0)));
     if (request.method == "GET") return "";
     if (request.method != "POST") return "unsupported method";
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    gCurl.easy_setopt(easy, CURLOPT_POST, 1L);
+    gCurl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    gCurl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     // An empty Expect stops curl from waiting on "100 Continue" before large bodies.
-    transfer.headers = curl_slist_append(transfer.headers, ("Content-Type: " + request.contentType).c_str());
-    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    transfer.headers = gCurl.slist_append(transfer.headers, ("Content-Type: " + request.contentType).c_str());
+    transfer.headers = gCurl.slist_append(transfer.headers, "Expect:");
+    gCurl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
     return "";
 }
 
@@ -113,11 +188,11 @@ void HttpClient::Impl::Finish(CURL* easy, CURLcode result) {
     if (found == transfers.end()) return;
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers.erase(found);
-    curl_multi_remove_handle(multi, easy);
+    gCurl.multi_remove_handle(multi, easy);
     if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         // The server answered: not a connection failure.
         HttpResponse response;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+        gCurl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
         response.error = Describe(transfer->request) + " failed: answer larger than " +
                          std::to_string(transfer->request.maxBodyBytes) + " bytes";
         completed.push_back({std::move(transfer->onDone), std::move(response)});
@@ -125,27 +200,65 @@ void HttpClient::Impl::Finish(CURL* easy, CURLcode result) {
     }
     if (result != CURLE_OK) {
         const std::string detail = transfer->errorText;
-        std::string reason = curl_easy_strerror(result);
+        std::string reason = gCurl.easy_strerror(result);
         if (!detail.empty() && detail != reason) reason += " (" + detail + ")";
         Fail(*transfer, reason);
         return;
     }
     HttpResponse response;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+    gCurl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer->body);
     completed.push_back({std::move(transfer->onDone), std::move(response)});
 }
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-    InitCurlOnce();
-    impl_->multi = curl_multi_init();
+void HttpClient::Impl::Start(std::unique_ptr<Transfer> transfer) {
+    transfer->easy = gCurl.easy_init();
+    // Even a request refused at once completes inside Poll, like any other.
+    const std::string problem = transfer->easy ? Configure(*transfer) : "cannot create a transfer";
+    if (!problem.empty()) {
+        Fail(*transfer, problem);
+        return;
+    }
+    const CURLMcode added = gCurl.multi_add_handle(multi, transfer->easy);
+    if (added != CURLM_OK) {
+        Fail(*transfer, gCurl.multi_strerror(added));
+        return;
+    }
+    CURL* easy = transfer->easy;
+    transfers.emplace(easy, std::move(transfer));
 }
+
+void HttpClient::Impl::StartWaiting(bool wait) {
+    if (waiting.empty()) return;
+    if (!gCurlDone.load(std::memory_order_acquire)) {
+        if (gLoadInBackground.load() && !wait) {
+            // A worker loads it: a later Poll starts these.
+            std::lock_guard<std::mutex> lock(gPreloadMutex);
+            if (!gPreload.valid()) gPreload = std::async(std::launch::async, LoadCurl);
+            return;
+        }
+        LoadCurl();
+    }
+    const bool usable = gCurl.problem.empty();
+    if (usable && !multi) multi = gCurl.multi_init();
+    while (!waiting.empty()) {
+        std::unique_ptr<Transfer> transfer = std::move(waiting.front());
+        waiting.pop_front();
+        if (!usable) Fail(*transfer, gCurl.problem);
+        else if (!multi) Fail(*transfer, "cannot create the transfer queue");
+        else Start(std::move(transfer));
+    }
+}
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 // Callbacks are dropped, not run: at destruction their targets may be gone.
 HttpClient::~HttpClient() {
-    for (auto& [easy, transfer] : impl_->transfers) curl_multi_remove_handle(impl_->multi, easy);
+    impl_->waiting.clear();
+    if (!impl_->multi) return;
+    for (auto& [easy, transfer] : impl_->transfers) gCurl.multi_remove_handle(impl_->multi, easy);
     impl_->transfers.clear();
-    curl_multi_cleanup(impl_->multi);
+    gCurl.multi_cleanup(impl_->multi);
 }
 
 HttpClient& HttpClient::Instance() {
@@ -153,24 +266,15 @@ HttpClient& HttpClient::Instance() {
     return client;
 }
 
+void HttpClient::LoadLibraryInBackground(bool background) { gLoadInBackground.store(background); }
+
 uint64_t HttpClient::Send(const HttpRequest& request, Callback onDone) {
     const uint64_t id = impl_->nextId++;
     auto transfer = std::make_unique<Impl::Transfer>();
     transfer->request = request;
     transfer->onDone = std::move(onDone);
-    transfer->easy = curl_easy_init();
-    // Even a request refused at once completes inside Poll, like any other.
-    const std::string problem = transfer->easy ? impl_->Configure(*transfer) : "cannot create a transfer";
-    if (!problem.empty()) {
-        impl_->Fail(*transfer, problem);
-        return id;
-    }
-    const CURLMcode added = curl_multi_add_handle(impl_->multi, transfer->easy);
-    if (added != CURLM_OK) {
-        impl_->Fail(*transfer, curl_multi_strerror(added));
-        return id;
-    }
-    impl_->transfers.emplace(transfer->easy, std::move(transfer));
+    impl_->waiting.push_back(std::move(transfer));
+    impl_->StartWaiting(false);
     return id;
 }
 
@@ -189,11 +293,14 @@ uint64_t HttpClient::PostJson(const std::string& url, const std::string& json, C
 }
 
 void HttpClient::Poll() {
-    int running = 0;
-    curl_multi_perform(impl_->multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
-        if (message->msg == CURLMSG_DONE) impl_->Finish(message->easy_handle, message->data.result);
+    impl_->StartWaiting(false);
+    if (impl_->multi && !impl_->transfers.empty()) {
+        int running = 0;
+        gCurl.multi_perform(impl_->multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = gCurl.multi_info_read(impl_->multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) impl_->Finish(message->easy_handle, message->data.result);
+        }
     }
     // One at a time from the queue: a callback may send, poll or cancel.
     while (!impl_->completed.empty()) {
@@ -205,17 +312,22 @@ void HttpClient::Poll() {
 
 void HttpClient::WaitAll(double maxSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    impl_->StartWaiting(true);
     while (InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-        curl_multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
+        if (impl_->multi) gCurl.multi_poll(impl_->multi, nullptr, 0, 20, nullptr);
         Poll();
     }
 }
 
-size_t HttpClient::InFlight() const { return impl_->transfers.size() + impl_->completed.size(); }
+size_t HttpClient::InFlight() const {
+    return impl_->waiting.size() + impl_->transfers.size() + impl_->completed.size();
+}
 
 void HttpClient::CancelAll() {
+    for (auto& transfer : impl_->waiting) impl_->Fail(*transfer, "cancelled");
+    impl_->waiting.clear();
     for (auto& [easy, transfer] : impl_->transfers) {
-        curl_multi_remove_handle(impl_->multi, easy);
+        gCurl.multi_remove_handle(impl_->multi, easy);
         impl_->Fail(*transfer, "cancelled");
     }
     impl_->transfers.clear();

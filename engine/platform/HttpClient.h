@@ -34,6 +34,10 @@ class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
     static HttpClient& Instance();
+    // The HTTP library is loaded by the first request. In the background, a
+    // worker loads it while the requests wait their turn in Poll; otherwise
+    // the first Send loads it at once.
+    static void LoadLibraryInBackground(bool background);
 
     uint64_t Send(const HttpRequest& request, Callback onDone);
     uint64_t Get(const std::string& url, Callback onDone);

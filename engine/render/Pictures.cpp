@@ -1,7 +1,6 @@
 #include "engine/render/Pictures.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/ImageFiles.h"
 
 namespace engine {
 namespace {
@@ -48,9 +48,10 @@ SDL_Surface* LoadFromAssets(const std::string& name) {
     const std::string base = Storage::AssetsDir() + "/" + name;
     for (const std::string& path : {base + ".png", base}) {
         if (!Storage::Exists(path)) continue;
-        SDL_Surface* loaded = IMG_Load(path.c_str());
+        std::string error;
+        SDL_Surface* loaded = ImageFiles::Load(path, &error);
         if (!loaded) {
-            Log::Warning("Pictures: cannot read " + path + ": " + IMG_GetError());
+            Log::Warning("Pictures: cannot read " + path + ": " + error);
             return nullptr;
         }
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

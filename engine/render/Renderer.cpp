@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/FrameRecorder.h"
 #include "engine/render/GeometryBackend.h"
+#include "engine/render/ImageFiles.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/SoftwareBackend.h"
 #include "engine/render/StreamedBackend.h"
@@ -174,7 +174,10 @@ bool Renderer::SavePng(const std::string& path) {
                                                            static_cast<int>(size.y), 32,
                                                            static_cast<int>(size.x) * 4, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
-    const bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    std::string error;
+    const bool ok = ImageFiles::SavePng(shot, path, &error);
+    // Where the callers' messages look for the reason.
+    if (!ok) SDL_SetError("%s", error.c_str());
     SDL_FreeSurface(shot);
     return ok;
 }

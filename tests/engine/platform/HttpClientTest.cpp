@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <optional>
@@ -221,6 +222,27 @@ TEST_F(HttpClientTest, CancelAllCompletesWhatIsInFlightWithAnError) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->status, 0);
     EXPECT_NE(result->error.find("cancelled"), std::string::npos);
+    EXPECT_EQ(client_.InFlight(), 0u);
+}
+
+// The game loads the HTTP library on a worker at its first request: the
+// requests sent meanwhile wait in Poll, then go out and complete.
+TEST_F(HttpClientTest, RequestsSentWhileTheLibraryLoadsInTheBackgroundComplete) {
+    server_.Route("GET", "/a", TestHttpResponse{200, "a"});
+    server_.Route("POST", "/b", TestHttpResponse{201, "b"});
+    HttpClient::LoadLibraryInBackground(true);
+    std::vector<std::string> seen;
+    client_.Get(server_.Url("/a"), [&seen](const HttpResponse& r) { seen.push_back(r.body); });
+    client_.PostJson(server_.Url("/b"), "{}", [&seen](const HttpResponse& r) { seen.push_back(r.body); });
+    EXPECT_EQ(client_.InFlight(), 2u);
+    EXPECT_TRUE(seen.empty());
+    for (int i = 0; i < 4000 && seen.size() < 2; ++i) {
+        client_.Poll();
+        server_.WaitForHits("/b", 1, 0.005);
+    }
+    HttpClient::LoadLibraryInBackground(false);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(client_.InFlight(), 0u);
 }
 
