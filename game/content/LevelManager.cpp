@@ -1,6 +1,8 @@
 #include "game/content/LevelManager.h"
 
 #include <algorithm>
+#include <future>
+#include <mutex>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
@@ -22,7 +24,7 @@ std::string LevelManager::URL(const std::string& code) {
     return GameSettings::LevelContentHost() + path;
 }
 
-std::optional<LevelsBO> LevelManager::ReadCatalogue(const std::string& text, std::string& error) {
+std::optional<LevelsBO> LevelManager::CheckCatalogue(const std::string& text, std::string& error) {
     const auto json = engine::ParseJson<nlohmann::ordered_json>(text, &error);
     if (!json) {
         error = "not valid JSON: " + error;
@@ -36,10 +38,50 @@ std::optional<LevelsBO> LevelManager::ReadCatalogue(const std::string& text, std
         error = *fault;
         return std::nullopt;
     }
-    auto levels = LevelsBO::FromJson(*json, &error);
-    if (!levels) return std::nullopt;
-    levels->Initialization();
+    return LevelsBO::FromJson(*json, &error);
+}
+
+std::optional<LevelsBO> LevelManager::ReadCatalogue(const std::string& text, std::string& error) {
+    auto levels = CheckCatalogue(text, error);
+    if (levels) levels->Initialization();
     return levels;
+}
+
+// Both catalogues a start may play, read and checked but not initialised.
+struct LevelManager::Candidates {
+    std::string assetsDir, dataDir;
+    bool shippedFound = false;
+    std::optional<LevelsBO> shipped;
+    std::string shippedError;
+    bool cachedFound = false;
+    std::optional<LevelsBO> cached;
+    std::string cachedError;
+};
+
+LevelManager::Candidates LevelManager::ReadCandidates() {
+    Candidates c;
+    c.assetsDir = engine::Storage::AssetsDir();
+    c.dataDir = engine::Storage::DataDir();
+    if (auto text = engine::Storage::ReadResourceText(LocalName)) {
+        c.shippedFound = true;
+        c.shipped = CheckCatalogue(*text, c.shippedError);
+    }
+    if (auto cached = FileUtils::GetStoredFileText(PATH())) {
+        c.cachedFound = true;
+        c.cached = CheckCatalogue(*cached, c.cachedError);
+    }
+    return c;
+}
+
+namespace {
+std::mutex gPreloadMutex;
+std::future<LevelManager::Candidates> gPreload;
+}  // namespace
+
+void LevelManager::PreloadCatalogue() {
+    std::lock_guard<std::mutex> lock(gPreloadMutex);
+    if (gPreload.valid()) return;
+    gPreload = std::async(std::launch::async, &LevelManager::ReadCandidates);
 }
 
 bool LevelManager::IsPlayable(const LevelsBO& levels) {
@@ -50,18 +92,26 @@ bool LevelManager::IsPlayable(const LevelsBO& levels) {
 
 const LevelsBO& LevelManager::GetLevels() {
     if (_levelsBO) return *_levelsBO;
-    std::string error;
-    std::optional<LevelsBO> shipped;
-    if (auto text = engine::Storage::ReadResourceText(LocalName)) {
-        shipped = ReadCatalogue(*text, error);
-        if (!shipped) engine::Log::Error("LevelManager: shipped catalogue refused: " + error);
-    } else {
-        engine::Log::Error("LevelManager: shipped catalogue missing");
+    std::optional<Candidates> preloaded;
+    {
+        std::lock_guard<std::mutex> lock(gPreloadMutex);
+        if (gPreload.valid()) preloaded = gPreload.get();
     }
+    // Read for other folders (a test that moved them): read again.
+    if (preloaded && (preloaded->assetsDir != engine::Storage::AssetsDir() ||
+                      preloaded->dataDir != engine::Storage::DataDir()))
+        preloaded.reset();
+    Candidates c = preloaded ? std::move(*preloaded) : ReadCandidates();
+    std::optional<LevelsBO> shipped = std::move(c.shipped);
+    if (shipped) shipped->Initialization();
+    else if (c.shippedFound) engine::Log::Error("LevelManager: shipped catalogue refused: " + c.shippedError);
+    else engine::Log::Error("LevelManager: shipped catalogue missing");
     // The cache first, unless it is unreadable or plays less than the copy
     // shipped with this build (a cache older than an update).
-    if (auto cached = FileUtils::GetStoredFileText(PATH())) {
-        auto levels = ReadCatalogue(*cached, error);
+    if (c.cachedFound) {
+        std::optional<LevelsBO> levels = std::move(c.cached);
+        std::string error = c.cachedError;
+        if (levels) levels->Initialization();
         if (levels && !IsPlayable(*levels)) error = "no playable group";
         else if (levels && shipped && !OffersAsMuch(*levels, *shipped))
             error = "it offers fewer levels in " + levels->PlayLanguage() + " than the shipped one";

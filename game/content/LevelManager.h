@@ -34,6 +34,12 @@ public:
 
     // The catalogue, loaded on first use; empty when no text held one.
     const LevelsBO& GetLevels();
+    // Starts reading and checking the shipped and the stored catalogue on a
+    // worker, so that the first GetLevels only waits for what is left. The
+    // folders must be set; a later change of them makes GetLevels read again.
+    static void PreloadCatalogue();
+    // What a preload hands over (defined with it).
+    struct Candidates;
     bool HasLevels();
     int CurrentLevelIndex();
     // A stored index as read: within 0 and the last level the language plays.
@@ -56,6 +62,9 @@ private:
     engine::Routine DownloadRoutine(std::string url, std::string path);
     // A catalogue from text, initialised; none when it holds no catalogue.
     static std::optional<LevelsBO> ReadCatalogue(const std::string& text, std::string& error);
+    // The same, checked but not initialised: it does not depend on the language.
+    static std::optional<LevelsBO> CheckCatalogue(const std::string& text, std::string& error);
+    static Candidates ReadCandidates();
     static bool IsPlayable(const LevelsBO& levels);
     // The candidate plays the device language (or its English stand-in) at
     // least as far as the catalogue it would replace.

@@ -74,6 +74,13 @@ sdk::DesktopConfig DesktopConfigFromSettings() {
 
 }  // namespace
 
+void GameBoot::StartPreloads(const LaunchOptions& o) {
+    engine::Storage::SetAssetsDir(o.assetsDir.value_or(""));
+    engine::Storage::SetDataDir(o.dataDir.value_or(""));
+    LevelManager::PreloadCatalogue();
+    engine::HttpClient::LoadLibraryInBackground(true);
+}
+
 GameBoot::GameBoot(Config config) : config_(std::move(config)) {
     const LaunchOptions& o = config_.options;
     engine::Storage::SetAssetsDir(o.assetsDir.value_or(""));

@@ -27,6 +27,9 @@ public:
     };
 
     explicit GameBoot(Config config);
+    // What the first screen needs and a worker can read meanwhile (the level
+    // catalogue), started before the display opens and the game boots.
+    static void StartPreloads(const LaunchOptions& options);
     ~GameBoot();
 
     engine::Scene& Scene() { return *scene_; }

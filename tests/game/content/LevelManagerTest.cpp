@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/platform/Culture.h"
 #include "engine/platform/HttpClient.h"
@@ -214,6 +215,36 @@ TEST_F(LevelManagerTest, ACacheShorterThanTheShippedCopyIsSetAside) {
 TEST_F(LevelManagerTest, UnreadableCacheFallsBackToTheShippedCopy) {
     ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), "{ \"levels\": [ torn"));
     EXPECT_GE(manager->GetLevels().levels().size(), 12u);
+}
+
+// The game reads the catalogue on a worker while it boots: the catalogue it
+// then plays is the one a plain read picks, whatever the cache holds.
+TEST_F(LevelManagerTest, APreloadedCatalogueIsTheOneAPlainReadPicks) {
+    const struct {
+        const char* name;
+        std::optional<std::string> cache;
+    } cases[] = {{"no cache", std::nullopt}, {"shorter cache", kCatalogue}, {"torn cache", "{ \"levels\": [ torn"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(LevelManager::PATH());
+        if (c.cache) {
+            ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), *c.cache));
+        }
+        manager->ResetCatalogue();
+        const int plain = manager->GetLevels().LastIndexForLocalization();
+        const size_t groups = manager->GetLevels().levels().size();
+        LevelManager::PreloadCatalogue();
+        manager->ResetCatalogue();
+        EXPECT_EQ(manager->GetLevels().LastIndexForLocalization(), plain) << c.name;
+        EXPECT_EQ(manager->GetLevels().levels().size(), groups) << c.name;
+    }
+}
+
+// Read for other folders, a preload is dropped rather than played.
+TEST_F(LevelManagerTest, APreloadForOtherFoldersIsNotPlayed) {
+    LevelManager::PreloadCatalogue();
+    UseSmallCatalogue();
+    manager->ResetCatalogue();
+    EXPECT_EQ(manager->GetLevels().LastIndexForLocalization(), 4);
 }
 
 TEST_F(LevelManagerTest, ValidateLevelAnnouncesLevelsAndNewGroups) {
