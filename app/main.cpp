@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
     }
 
     if (!options->showcase) zorvic::GameBoot::StartPreloads(*options);
+    // Whichever way main returns, the workers are done before exit tears down
+    // the libraries they use.
+    struct Preloads {
+        ~Preloads() { zorvic::GameBoot::FinishPreloads(); }
+    } preloads;
     engine::App app;
     if (!app.Init(ToAppOptions(*options), &error)) {
         std::fprintf(stderr, "zorvic: %s\n", error.c_str());

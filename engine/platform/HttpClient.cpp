@@ -268,6 +268,11 @@ HttpClient& HttpClient::Instance() {
 
 void HttpClient::LoadLibraryInBackground(bool background) { gLoadInBackground.store(background); }
 
+void HttpClient::FinishLoading() {
+    std::lock_guard<std::mutex> lock(gPreloadMutex);
+    if (gPreload.valid()) gPreload.wait();
+}
+
 uint64_t HttpClient::Send(const HttpRequest& request, Callback onDone) {
     const uint64_t id = impl_->nextId++;
     auto transfer = std::make_unique<Impl::Transfer>();

@@ -38,6 +38,9 @@ public:
     // worker loads it while the requests wait their turn in Poll; otherwise
     // the first Send loads it at once.
     static void LoadLibraryInBackground(bool background);
+    // Waits for a load in progress: before the process exits, which tears
+    // down what the loading worker uses.
+    static void FinishLoading();
 
     uint64_t Send(const HttpRequest& request, Callback onDone);
     uint64_t Get(const std::string& url, Callback onDone);

@@ -100,9 +100,10 @@ bool App::Step(Scene& scene, const std::function<void()>& perFrame) {
     const bool lastFrame = (options_.maxFrames > 0 && frame_ >= options_.maxFrames) || quitRequested_ ||
                            Shell::QuitRequested();
     const bool keep = ScreenshotDue();
-    // Nobody sees a headless frame that is not kept: draw only those (and
-    // the last one, for SavePng after the loop).
-    if (!options_.headless || keep || lastFrame) {
+    // Nobody sees a headless frame that is not kept: draw only those, the
+    // first (the launch's first presented frame) and the last one, for
+    // SavePng after the loop.
+    if (!options_.headless || keep || lastFrame || frame_ == 1) {
         renderer_->Draw(scene);
         if (keep) SaveScreenshot();
         renderer_->Present();

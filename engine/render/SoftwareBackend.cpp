@@ -1,11 +1,13 @@
 #include "engine/render/SoftwareBackend.h"
 
 #include <SDL2/SDL.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -27,6 +29,8 @@ namespace {
 // memory stays flat instead of growing toward a larger budget.
 constexpr size_t kGlyphBudgetBytes = 8u << 20;
 constexpr size_t kGlyphBudgetCount = 4096;
+// Far beyond any screen; keeps a frame's byte count well inside size_t and int.
+constexpr int kMaxSide = 16384;
 
 // [SECTION] Pixels: blending, sampling
 
@@ -487,17 +491,37 @@ void Raster(SDL_Surface* s, const SoftwareBackend::Op& op, const PixelRect& area
 }  // namespace
 
 void SoftwareBackend::Free::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+void SoftwareBackend::FreePixels::operator()(void* p) const { std::free(p); }
 
 SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
-    : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
-      clip_{0, 0, width, height},
-      glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount),
-      frame_(std::make_unique<Frame>()) {
+    : clip_{0, 0, width, height}, glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount), frame_(std::make_unique<Frame>()) {
     frame_->threads = threads > 0 ? threads : MachineThreads();
     // Many bands per thread even out bands of unequal cost (measured: 8 per
     // thread beats 2 or 4); walking a frame's calls past a band costs little.
     frame_->bands = bands > 0 ? bands : frame_->threads * 8;
     if (frame_->threads > 1) frame_->workers = std::make_unique<BandWorkers>(frame_->threads - 1);
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        SDL_SetError("bad frame size %dx%d", width, height);
+        return;
+    }
+    // Our own pixels rather than SDL's, which zeroes them all: Begin paints
+    // every one anyway, and that first touch is a launch's largest page-fault
+    // bill. Huge pages, where the system has them, cut it to a few faults
+    // and keep the frame's rows in few TLB entries.
+    const size_t pitch = static_cast<size_t>(width) * 4;
+    const size_t bytes = pitch * static_cast<size_t>(height);
+    constexpr size_t kHugePage = size_t{2} << 20;
+    void* pixels = nullptr;
+    if (posix_memalign(&pixels, bytes >= kHugePage ? kHugePage : 64, bytes) != 0) {
+        SDL_SetError("out of memory for a %dx%d frame", width, height);
+        return;
+    }
+#ifdef MADV_HUGEPAGE
+    if (bytes >= kHugePage) madvise(pixels, bytes, MADV_HUGEPAGE);
+#endif
+    pixels_.reset(pixels);
+    surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, static_cast<int>(pitch),
+                                                      SDL_PIXELFORMAT_ARGB8888));
 }
 
 SoftwareBackend::~SoftwareBackend() = default;

@@ -50,6 +50,9 @@ private:
     };
     using SurfacePtr = std::unique_ptr<SDL_Surface, Free>;
     struct Frame;
+    struct FreePixels {
+        void operator()(void* p) const;
+    };
 
     const SDL_Surface* Glyphs(const GlyphRunKey& run);
     // Output pixels a local rectangle (grown by `margin` pixels) may touch, within the clip.
@@ -57,6 +60,8 @@ private:
     // Draws now (one thread) or notes the call for Finish.
     void Add(const Op& op);
 
+    // Before the surface, which only points into them.
+    std::unique_ptr<void, FreePixels> pixels_;
     SurfacePtr surface_;
     PixelRect clip_;
     LruCache<SurfacePtr> glyphs_;

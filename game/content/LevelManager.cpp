@@ -90,6 +90,11 @@ bool LevelManager::IsPlayable(const LevelsBO& levels) {
     return false;
 }
 
+void LevelManager::FinishPreload() {
+    std::lock_guard<std::mutex> lock(gPreloadMutex);
+    if (gPreload.valid()) gPreload.wait();
+}
+
 const LevelsBO& LevelManager::GetLevels() {
     if (_levelsBO) return *_levelsBO;
     std::optional<Candidates> preloaded;

@@ -38,6 +38,8 @@ public:
     // worker, so that the first GetLevels only waits for what is left. The
     // folders must be set; a later change of them makes GetLevels read again.
     static void PreloadCatalogue();
+    // Waits for a preload nobody took (a run that ends before its first frame).
+    static void FinishPreload();
     // What a preload hands over (defined with it).
     struct Candidates;
     bool HasLevels();

@@ -81,6 +81,11 @@ void GameBoot::StartPreloads(const LaunchOptions& o) {
     engine::HttpClient::LoadLibraryInBackground(true);
 }
 
+void GameBoot::FinishPreloads() {
+    LevelManager::FinishPreload();
+    engine::HttpClient::FinishLoading();
+}
+
 GameBoot::GameBoot(Config config) : config_(std::move(config)) {
     const LaunchOptions& o = config_.options;
     engine::Storage::SetAssetsDir(o.assetsDir.value_or(""));

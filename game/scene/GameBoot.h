@@ -30,6 +30,8 @@ public:
     // What the first screen needs and a worker can read meanwhile (the level
     // catalogue), started before the display opens and the game boots.
     static void StartPreloads(const LaunchOptions& options);
+    // Waits for what the preloads' workers still do; before the process exits.
+    static void FinishPreloads();
     ~GameBoot();
 
     engine::Scene& Scene() { return *scene_; }
