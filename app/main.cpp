@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimes.h"
+#include "engine/platform/Allocator.h"
 #include "engine/platform/Culture.h"
 #include "engine/render/App.h"
 #include "game/scene/GameBoot.h"
@@ -43,6 +44,7 @@ bool WriteState(const std::string& path, const nlohmann::ordered_json& state) {
 
 int main(int argc, char** argv) {
     engine::StartupTimes::Mark("main");
+    engine::Allocator::Configure();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = zorvic::LaunchOptions::Parse(args, error);

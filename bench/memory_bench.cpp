@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Allocator.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/render/Renderer.h"
@@ -42,6 +43,8 @@ void BM_RssOver100Levels(benchmark::State& state) {
                               ("zorvic-memory-bench-" + std::to_string(getpid()))).string();
     // One drawn frame in this many (0: none), so that what drawing keeps shows apart.
     const int drawEvery = static_cast<int>(state.range(0));
+    // As the game's main does.
+    engine::Allocator::Configure();
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);

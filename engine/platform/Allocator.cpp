@@ -1,0 +1,17 @@
+#include "engine/platform/Allocator.h"
+
+#if defined(__linux__)
+#include <malloc.h>
+#endif
+
+namespace engine {
+
+void Allocator::Configure() {
+#if defined(M_MMAP_THRESHOLD)
+    // glibc's starting value, now kept.
+    constexpr int kLargeBlockBytes = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
+
+}  // namespace engine
