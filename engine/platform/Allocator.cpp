@@ -14,4 +14,10 @@ void Allocator::Configure() {
 #endif
 }
 
+void Allocator::ReleaseFree() {
+#if defined(M_MMAP_THRESHOLD)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace engine

@@ -12,6 +12,9 @@ public:
     // fixed threshold keeps large blocks mapped apart, returned when freed.
     // Called once at start, before the game allocates much.
     static void Configure();
+    // Gives the free memory the heap keeps back to the system: at a pause
+    // such as a level's end, where a millisecond goes unnoticed.
+    static void ReleaseFree();
 };
 
 }  // namespace engine

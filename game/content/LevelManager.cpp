@@ -6,6 +6,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Allocator.h"
 #include "engine/platform/HttpTask.h"
 #include "engine/platform/Storage.h"
 #include "game/content/CatalogueRules.h"
@@ -183,6 +184,8 @@ bool LevelManager::GoToNextListInGroup() {
 
 void LevelManager::ValidateLevel() {
     ValidateLevelAction.Invoke(CurrentLevelIndex());
+    // What the level's board and texts left free goes back to the system.
+    engine::Allocator::ReleaseFree();
     int next = (CurrentLevel ? CurrentLevel->index : CurrentLevelIndex()) + 1;
     // Progress made beyond what this catalogue or language plays is kept.
     const int stored = Prefs::Get(PrefKey::CurrentLevelIndex);
