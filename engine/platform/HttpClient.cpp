@@ -1,7 +1,6 @@
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -22,25 +22,17 @@ constexpr const char* kCurlLibrary = "libcurl.so.4";
 // libcurl and the dozen libraries it maps cost a launch more than the rest
 // of the game's start: it is loaded when the first request needs it, by a
 // worker when the game asks (the frame loop then never waits for it).
+//
+// What the client calls, by name without the "curl_" prefix.
+#define ZORVIC_CURL_FUNCTIONS(X)                                                                                   \
+    X(global_init) X(easy_init) X(easy_setopt) X(easy_getinfo) X(easy_cleanup) X(easy_strerror) X(multi_init)   \
+        X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read)          \
+            X(multi_poll) X(multi_strerror) X(slist_append) X(slist_free_all)
+
 struct Curl {
-#define ZORVIC_CURL_FUNCTION(name) decltype(&::curl_##name) name = nullptr;
-    ZORVIC_CURL_FUNCTION(global_init)
-    ZORVIC_CURL_FUNCTION(easy_init)
-    ZORVIC_CURL_FUNCTION(easy_setopt)
-    ZORVIC_CURL_FUNCTION(easy_getinfo)
-    ZORVIC_CURL_FUNCTION(easy_cleanup)
-    ZORVIC_CURL_FUNCTION(easy_strerror)
-    ZORVIC_CURL_FUNCTION(multi_init)
-    ZORVIC_CURL_FUNCTION(multi_cleanup)
-    ZORVIC_CURL_FUNCTION(multi_add_handle)
-    ZORVIC_CURL_FUNCTION(multi_remove_handle)
-    ZORVIC_CURL_FUNCTION(multi_perform)
-    ZORVIC_CURL_FUNCTION(multi_info_read)
-    ZORVIC_CURL_FUNCTION(multi_poll)
-    ZORVIC_CURL_FUNCTION(multi_strerror)
-    ZORVIC_CURL_FUNCTION(slist_append)
-    ZORVIC_CURL_FUNCTION(slist_free_all)
-#undef ZORVIC_CURL_FUNCTION
+#define ZORVIC_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+    ZORVIC_CURL_FUNCTIONS(ZORVIC_CURL_MEMBER)
+#undef ZORVIC_CURL_MEMBER
     // Empty once the library is usable.
     std::string problem = "not loaded";
 };
@@ -55,33 +47,12 @@ std::atomic<bool> gLoadInBackground{false};
 void LoadCurl() {
     std::call_once(gCurlOnce, [] {
         Curl& c = gCurl;
-        void* handle = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            c.problem = "cannot load ";
-            c.problem.append(kCurlLibrary).append(": ").append(why ? why : "unknown reason");
-        } else {
+        SharedLibrary lib;
+        if (lib.Open(kCurlLibrary, c.problem)) {
             bool complete = true;
-            const auto find = [&](auto& function, const char* name) {
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                complete = complete && function != nullptr;
-            };
-            find(c.global_init, "curl_global_init");
-            find(c.easy_init, "curl_easy_init");
-            find(c.easy_setopt, "curl_easy_setopt");
-            find(c.easy_getinfo, "curl_easy_getinfo");
-            find(c.easy_cleanup, "curl_easy_cleanup");
-            find(c.easy_strerror, "curl_easy_strerror");
-            find(c.multi_init, "curl_multi_init");
-            find(c.multi_cleanup, "curl_multi_cleanup");
-            find(c.multi_add_handle, "curl_multi_add_handle");
-            find(c.multi_remove_handle, "curl_multi_remove_handle");
-            find(c.multi_perform, "curl_multi_perform");
-            find(c.multi_info_read, "curl_multi_info_read");
-            find(c.multi_poll, "curl_multi_poll");
-            find(c.multi_strerror, "curl_multi_strerror");
-            find(c.slist_append, "curl_slist_append");
-            find(c.slist_free_all, "curl_slist_free_all");
+#define ZORVIC_CURL_FIND(name) complete = lib.Find(c.name, "curl_" #name) && complete;
+            ZORVIC_CURL_FUNCTIONS(ZORVIC_CURL_FIND)
+#undef ZORVIC_CURL_FIND
             if (!complete) c.problem = std::string(kCurlLibrary) + " is too old (a function is missing)";
             else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) c.problem = "curl_global_init failed";
             else c.problem.clear();

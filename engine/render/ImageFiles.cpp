@@ -1,9 +1,10 @@
 #include "engine/render/ImageFiles.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 
 #include <mutex>
+
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -20,17 +21,10 @@ const Library& Get() {
     static Library library;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            library.problem = "cannot load ";
-            library.problem.append(kLibrary).append(": ").append(why ? why : "unknown reason");
-            return;
-        }
-        library.load = reinterpret_cast<SDL_Surface* (*)(const char*)>(dlsym(handle, "IMG_Load"));
-        library.savePng = reinterpret_cast<int (*)(SDL_Surface*, const char*)>(dlsym(handle, "IMG_SavePNG"));
-        if (!library.load || !library.savePng) library.problem.append(kLibrary).append(" lacks IMG_Load or IMG_SavePNG");
-        // Kept loaded for the rest of the run.
+        SharedLibrary lib;
+        if (!lib.Open(kLibrary, library.problem)) return;
+        if (!lib.Find(library.load, "IMG_Load") || !lib.Find(library.savePng, "IMG_SavePNG"))
+            library.problem.append(kLibrary).append(" lacks IMG_Load or IMG_SavePNG");
     });
     return library;
 }
