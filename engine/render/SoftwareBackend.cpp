@@ -24,10 +24,10 @@
 namespace engine {
 namespace {
 
-// Text rasters kept between frames: several screens of labels. A long
-// session meets new texts every level; past this the oldest go, so the
-// memory stays flat instead of growing toward a larger budget.
-constexpr size_t kGlyphBudgetBytes = 8u << 20;
+// Text rasters kept between frames: several screens of labels (about two
+// million texels, one byte each). A long session meets new texts every
+// level; past this the oldest go, so the memory stays flat.
+constexpr size_t kGlyphBudgetBytes = 2u << 20;
 constexpr size_t kGlyphBudgetCount = 4096;
 // Far beyond any screen; keeps a frame's byte count well inside size_t and int.
 constexpr int kMaxSide = 16384;
@@ -69,25 +69,24 @@ inline Uint32* Row(SDL_Surface* s, int y) {
 }
 
 // Glyph coverage (0..255) at a texel position, bilinear; outside is empty.
-float SampleAlpha(const SDL_Surface* src, float u, float v) {
+float SampleAlpha(const GlyphRaster& src, float u, float v) {
     const int x0 = static_cast<int>(std::floor(u));
     const int y0 = static_cast<int>(std::floor(v));
     const float fx = u - static_cast<float>(x0);
     const float fy = v - static_cast<float>(y0);
     float a00, a10, a01, a11;
-    if (x0 >= 0 && y0 >= 0 && x0 + 1 < src->w && y0 + 1 < src->h) {
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
         // Inside: the four texels without a bounds test each.
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y0 * src->pitch) + x0;
-        const auto* next = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(row) + src->pitch);
-        a00 = static_cast<float>(row[0] >> 24);
-        a10 = static_cast<float>(row[1] >> 24);
-        a01 = static_cast<float>(next[0] >> 24);
-        a11 = static_cast<float>(next[1] >> 24);
+        const uint8_t* row = src.Row(y0) + x0;
+        const uint8_t* next = row + src.w;
+        a00 = row[0];
+        a10 = row[1];
+        a01 = next[0];
+        a11 = next[1];
     } else {
-        auto alpha = [src](int x, int y) -> float {
-            if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-            return static_cast<float>(row[x] >> 24);
+        auto alpha = [&src](int x, int y) -> float {
+            if (x < 0 || y < 0 || x >= src.w || y >= src.h) return 0;
+            return src.Row(y)[x];
         };
         a00 = alpha(x0, y0);
         a10 = alpha(x0 + 1, y0);
@@ -385,8 +384,8 @@ struct SoftwareBackend::Op {
     Affine2D toLocal;
     float ppu = 0;
     Color color;
-    // The picture or the glyph raster.
     const SDL_Surface* pixels = nullptr;
+    const GlyphRaster* glyphs = nullptr;
     // Upright glyphs: the output pixel of the raster's top-left texel.
     int ox = 0;
     int oy = 0;
@@ -452,26 +451,25 @@ void Raster(SDL_Surface* s, const SoftwareBackend::Op& op, const PixelRect& area
         }
         case Kind::Glyphs: {
             // Texel for pixel.
-            const SDL_Surface* glyphs = op.pixels;
+            const GlyphRaster& glyphs = *op.glyphs;
             const Ink ink(op.color);
             for (int y = area.y; y < area.y + area.h; ++y) {
                 Uint32* row = Row(s, y);
-                const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
-                                                                  static_cast<ptrdiff_t>(y - op.oy) * glyphs->pitch);
+                const uint8_t* src = glyphs.Row(y - op.oy);
                 for (int x = area.x; x < area.x + area.w; ++x) {
-                    const Uint32 a = src[x - op.ox] >> 24;
+                    const uint8_t a = src[x - op.ox];
                     if (a) Blend(row[x], ink, static_cast<float>(a) / 255.0f);
                 }
             }
             break;
         }
         case Kind::TurnedGlyphs: {
-            const SDL_Surface* glyphs = op.pixels;
+            const GlyphRaster& glyphs = *op.glyphs;
             const Ink ink(op.color);
             // Only the pixels whose filter footprint meets the run's texels.
             const Affine2D& toTexels = op.toLocal;
             const Vec2 v{toTexels.a, toTexels.b};
-            const Vec2 half{static_cast<float>(glyphs->w) / 2, static_cast<float>(glyphs->h) / 2};
+            const Vec2 half{static_cast<float>(glyphs.w) / 2, static_cast<float>(glyphs.h) / 2};
             for (int y = area.y; y < area.y + area.h; ++y) {
                 const Vec2 t0 = toTexels.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
                 int x0 = 0, x1 = 0;
@@ -601,23 +599,42 @@ bool SoftwareBackend::DrawPicture(const ShapeSpec& shape, const Affine2D& m, con
     return true;
 }
 
-const SDL_Surface* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
+const GlyphRaster* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
     const std::string key = run.CacheKey();
-    if (const SurfacePtr* hit = glyphs_.Find(key)) return hit->get();
+    if (const GlyphRaster* hit = glyphs_.Find(key)) return hit->w > 0 ? hit : nullptr;
     // A run that cannot be drawn is remembered as empty, not retried each frame.
-    SurfacePtr surface(Fonts::RenderWhite(run.face, run.pixelSize, run.outline, run.text));
-    const size_t bytes = surface ? static_cast<size_t>(surface->pitch) * surface->h : 0;
-    return glyphs_.Insert(key, std::move(surface), bytes).get();
+    GlyphRaster raster;
+    if (SDL_Surface* white = Fonts::RenderWhite(run.face, run.pixelSize, run.outline, run.text)) {
+        // The text is drawn white, so its alpha is all there is to keep: a
+        // quarter of the ARGB raster's memory.
+        if (white->w > 0 && white->h > 0 && white->format->BytesPerPixel == 4) {
+            raster.w = white->w;
+            raster.h = white->h;
+            raster.alpha.reset(new uint8_t[static_cast<size_t>(raster.w) * static_cast<size_t>(raster.h)]);
+            const Uint32 aMask = white->format->Amask;
+            const int aShift = white->format->Ashift;
+            for (int y = 0; y < raster.h; ++y) {
+                const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(white->pixels) +
+                                                                  static_cast<ptrdiff_t>(y) * white->pitch);
+                uint8_t* dst = raster.alpha.get() + static_cast<size_t>(y) * static_cast<size_t>(raster.w);
+                for (int x = 0; x < raster.w; ++x) dst[x] = static_cast<uint8_t>((src[x] & aMask) >> aShift);
+            }
+        }
+        SDL_FreeSurface(white);
+    }
+    const size_t bytes = static_cast<size_t>(raster.w) * static_cast<size_t>(raster.h);
+    const GlyphRaster& kept = glyphs_.Insert(key, std::move(raster), bytes);
+    return kept.w > 0 ? &kept : nullptr;
 }
 
 void SoftwareBackend::DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Affine2D& m, Color color) {
-    const SDL_Surface* glyphs = Glyphs(run);
+    const GlyphRaster* glyphs = Glyphs(run);
     if (!glyphs || color.a <= 0) return;
     Vec2 corners[4];
     GlyphQuad(topLeft, static_cast<float>(glyphs->w), static_cast<float>(glyphs->h), m, corners);
     Op op;
     op.color = color;
-    op.pixels = glyphs;
+    op.glyphs = glyphs;
     if (IsUpright(m)) {
         op.kind = Op::Kind::Glyphs;
         op.ox = static_cast<int>(corners[0].x);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/LruCache.h"
@@ -7,6 +8,14 @@
 struct SDL_Surface;
 
 namespace engine {
+
+// A text's coverage, one byte per texel, rows packed.
+struct GlyphRaster {
+    int w = 0;
+    int h = 0;
+    std::unique_ptr<uint8_t[]> alpha;
+    const uint8_t* Row(int y) const { return alpha.get() + static_cast<size_t>(y) * static_cast<size_t>(w); }
+};
 
 // Draws on the CPU into an RGBA surface: no display, no GPU. Every pixel
 // is shaded from the shape's distance field in the object's own space, so
@@ -54,7 +63,7 @@ private:
         void operator()(void* p) const;
     };
 
-    const SDL_Surface* Glyphs(const GlyphRunKey& run);
+    const GlyphRaster* Glyphs(const GlyphRunKey& run);
     // Output pixels a local rectangle (grown by `margin` pixels) may touch, within the clip.
     PixelRect Reach(const Rect& local, float margin, const Affine2D& m) const;
     // Draws now (one thread) or notes the call for Finish.
@@ -64,7 +73,7 @@ private:
     std::unique_ptr<void, FreePixels> pixels_;
     SurfacePtr surface_;
     PixelRect clip_;
-    LruCache<SurfacePtr> glyphs_;
+    LruCache<GlyphRaster> glyphs_;
     std::unique_ptr<Frame> frame_;
 };
 

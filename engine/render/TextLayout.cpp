@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-constexpr size_t kMaxCachedLayouts = 2048;
+// A few screens of labels. A text whose box animates asks for a new layout
+// every frame; a larger cache only keeps layouts nobody asks for again.
+constexpr size_t kMaxCachedLayouts = 256;
 // Half a unit of slack so rounding never wraps a text that fits.
 constexpr float kFitSlack = 0.5f;
 
