@@ -2,6 +2,8 @@
 // grid, reading and querying a large catalogue.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Storage.h"
+#include "game/content/LevelManager.h"
 #include "game/content/LevelsBO.h"
 #include "game/gameplay/GridLayout.h"
 #include "game/gameplay/ListWordGamePlay.h"
@@ -119,10 +123,66 @@ std::string TenThousandLevels() {
     return nlohmann::ordered_json{{"levels", groups}, {"lists", lists}}.dump();
 }
 
+// The yardstick: a plain parse of the same text into a JSON tree, best of a few.
+double PlainParseMs(const std::string& text) {
+    double best = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(nlohmann::json::parse(text));
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Our time per iteration against the plain parse, as counters.
+void ReportAgainstPlainParse(benchmark::State& state, const std::string& text, double totalMs) {
+    const double plain = PlainParseMs(text);
+    state.counters["plain_parse_ms"] = plain;
+    state.counters["x_plain"] = totalMs / static_cast<double>(state.iterations()) / plain;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+// What a start does with a catalogue's text: parse, the content rules, the
+// records, and the initialisation for the language.
+void LoadCatalogue(benchmark::State& state, const std::string& text) {
+    engine::Log::SetQuiet(true);
+    std::string error;
+    if (!zorvic::LevelManager::ReadCatalogue(text, error)) {
+        state.SkipWithError(("the catalogue does not load: " + error).c_str());
+        return;
+    }
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(zorvic::LevelManager::ReadCatalogue(text, error));
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportAgainstPlainParse(state, text, totalMs);
+}
+
+void BM_CatalogueLoadShipped(benchmark::State& state) {
+    const std::optional<std::string> text = engine::Storage::ReadResourceText(zorvic::LevelManager::LocalName);
+    if (!text) {
+        state.SkipWithError(("no levels.json in " + engine::Storage::AssetsDir()).c_str());
+        return;
+    }
+    LoadCatalogue(state, *text);
+}
+BENCHMARK(BM_CatalogueLoadShipped)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogueLoadTenThousandLevels(benchmark::State& state) { LoadCatalogue(state, TenThousandLevels()); }
+BENCHMARK(BM_CatalogueLoadTenThousandLevels)->Unit(benchmark::kMillisecond);
+
+// The records alone, without the content rules.
 void BM_CatalogueParseTenThousandLevels(benchmark::State& state) {
     const std::string text = TenThousandLevels();
-    for (auto _ : state) benchmark::DoNotOptimize(LevelsBO::Parse(text, nullptr));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LevelsBO::Parse(text, nullptr));
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportAgainstPlainParse(state, text, totalMs);
 }
 BENCHMARK(BM_CatalogueParseTenThousandLevels)->Unit(benchmark::kMillisecond);
 

@@ -60,10 +60,12 @@ public:
     // Forgets the catalogue in memory (tests, language change).
     void ResetCatalogue() { _levelsBO.reset(); }
 
+    // A catalogue from text, checked and initialised, as a start reads it;
+    // none when it holds no usable catalogue.
+    static std::optional<LevelsBO> ReadCatalogue(const std::string& text, std::string& error);
+
 private:
     engine::Routine DownloadRoutine(std::string url, std::string path);
-    // A catalogue from text, initialised; none when it holds no catalogue.
-    static std::optional<LevelsBO> ReadCatalogue(const std::string& text, std::string& error);
     // The same, checked but not initialised: it does not depend on the language.
     static std::optional<LevelsBO> CheckCatalogue(const std::string& text, std::string& error);
     static Candidates ReadCandidates();
