@@ -134,11 +134,17 @@ double PlainParseMs(const std::string& text) {
     return best;
 }
 
-// Our time per iteration against the plain parse, as counters.
-void ReportAgainstPlainParse(benchmark::State& state, const std::string& text, double totalMs) {
+// Runs `work` as the benchmark's loop and reports its time per iteration
+// against the plain parse of the same text.
+template <class Work>
+void RunAgainstPlainParse(benchmark::State& state, const std::string& text, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) work();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const double plain = PlainParseMs(text);
     state.counters["plain_parse_ms"] = plain;
-    state.counters["x_plain"] = totalMs / static_cast<double>(state.iterations()) / plain;
+    state.counters["x_plain"] = ms / plain;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
@@ -151,13 +157,7 @@ void LoadCatalogue(benchmark::State& state, const std::string& text) {
         state.SkipWithError(("the catalogue does not load: " + error).c_str());
         return;
     }
-    double totalMs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(zorvic::LevelManager::ReadCatalogue(text, error));
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    ReportAgainstPlainParse(state, text, totalMs);
+    RunAgainstPlainParse(state, text, [&] { benchmark::DoNotOptimize(zorvic::LevelManager::ReadCatalogue(text, error)); });
 }
 
 void BM_CatalogueLoadShipped(benchmark::State& state) {
@@ -176,13 +176,7 @@ BENCHMARK(BM_CatalogueLoadTenThousandLevels)->Unit(benchmark::kMillisecond);
 // The records alone, without the content rules.
 void BM_CatalogueParseTenThousandLevels(benchmark::State& state) {
     const std::string text = TenThousandLevels();
-    double totalMs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(LevelsBO::Parse(text, nullptr));
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    ReportAgainstPlainParse(state, text, totalMs);
+    RunAgainstPlainParse(state, text, [&] { benchmark::DoNotOptimize(LevelsBO::Parse(text, nullptr)); });
 }
 BENCHMARK(BM_CatalogueParseTenThousandLevels)->Unit(benchmark::kMillisecond);
 

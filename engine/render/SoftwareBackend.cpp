@@ -616,7 +616,7 @@ const GlyphRaster* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
             for (int y = 0; y < raster.h; ++y) {
                 const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(white->pixels) +
                                                                   static_cast<ptrdiff_t>(y) * white->pitch);
-                uint8_t* dst = raster.alpha.get() + static_cast<size_t>(y) * static_cast<size_t>(raster.w);
+                uint8_t* dst = raster.Row(y);
                 for (int x = 0; x < raster.w; ++x) dst[x] = static_cast<uint8_t>((src[x] & aMask) >> aShift);
             }
         }

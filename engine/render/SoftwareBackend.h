@@ -14,6 +14,7 @@ struct GlyphRaster {
     int w = 0;
     int h = 0;
     std::unique_ptr<uint8_t[]> alpha;
+    uint8_t* Row(int y) { return alpha.get() + static_cast<size_t>(y) * static_cast<size_t>(w); }
     const uint8_t* Row(int y) const { return alpha.get() + static_cast<size_t>(y) * static_cast<size_t>(w); }
 };
 

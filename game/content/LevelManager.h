@@ -66,7 +66,7 @@ public:
 
 private:
     engine::Routine DownloadRoutine(std::string url, std::string path);
-    // The same, checked but not initialised: it does not depend on the language.
+    // A catalogue from text, checked but not initialised: it does not depend on the language.
     static std::optional<LevelsBO> CheckCatalogue(const std::string& text, std::string& error);
     static Candidates ReadCandidates();
     static bool IsPlayable(const LevelsBO& levels);
