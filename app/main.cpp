@@ -13,7 +13,7 @@
 #include "engine/render/App.h"
 #include "game/scene/GameBoot.h"
 #include "game/scene/Showcase.h"
-#include "game/shell/LaunchOptions.h"
+#include "game/common/LaunchOptions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // links: zorvic_game_parsers
 #include "engine/platform/Storage.h"
 #include "fuzz/Harness.h"
-#include "game/shell/GameSettings.h"
+#include "game/common/GameSettings.h"
 
 using namespace zorvic;
 

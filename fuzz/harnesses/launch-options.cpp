@@ -1,7 +1,7 @@
 // The command line: the input is the arguments, split at newlines.
 // links: zorvic_game_parsers
 #include "fuzz/Harness.h"
-#include "game/shell/LaunchOptions.h"
+#include "game/common/LaunchOptions.h"
 
 using namespace zorvic;
 

@@ -1,7 +1,7 @@
 // The remote configuration defaults asset (key name -> default text).
 // links: zorvic_game_parsers
 #include "fuzz/Harness.h"
-#include "game/shell/RemoteConfigSetting.h"
+#include "game/common/RemoteConfigSetting.h"
 
 using namespace zorvic;
 

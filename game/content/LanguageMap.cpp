@@ -1,6 +1,6 @@
 #include "game/content/LanguageMap.h"
 
-#include "game/shell/StringExtension.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 

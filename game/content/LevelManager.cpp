@@ -10,10 +10,10 @@
 #include "engine/platform/HttpTask.h"
 #include "engine/platform/Storage.h"
 #include "game/content/CatalogueRules.h"
-#include "game/shell/FileUtils.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/FileUtils.h"
+#include "game/common/GameSettings.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/PreferenceKeys.h"
 
 namespace zorvic {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Routine.h"
 #include "game/content/LevelsBO.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace zorvic {
 

@@ -5,7 +5,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/content/RecordReader.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 namespace {

@@ -26,7 +26,7 @@
 #include "game/rewards/GiftToOpen.h"
 #include "game/rewards/RewardsPickUp.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 #include "game/store/StoreManager.h"
 #include "sdk/ads/HouseInterstitial.h"
 #include "sdk/ads/SponsorBreak.h"
@@ -52,7 +52,7 @@ int AutoPlayer::CoinsEarned() const {
 // The first-launch coins arrive once the remote values are in, maybe while
 // the bot already plays: their amount is set aside when they land.
 void AutoPlayer::FollowFirstLaunchCredit() {
-    GameController* controller = GameController::Instance();
+    GameRoot* controller = GameRoot::Instance();
     if (!controller) return;
     if (!_started) {
         _started = true;
@@ -75,7 +75,7 @@ void AutoPlayer::Update() {
     LevelManager* levels = LevelManager::Instance();
     if (!_started && _game && _game->IsShown() && levels && levels->CurrentLevelIndex() < 3) {
         _game->UnActivate();
-        if (GameController* controller = GameController::Instance()) controller->OpenHome();
+        if (GameRoot* controller = GameRoot::Instance()) controller->OpenHome();
     }
     FollowFirstLaunchCredit();
     if (_rewardWait > 0) --_rewardWait;
@@ -136,7 +136,7 @@ bool AutoPlayer::FollowTutorial() {
 }
 
 bool AutoPlayer::RewardVideoReady() {
-    const GameController* controller = GameController::Instance();
+    const GameRoot* controller = GameRoot::Instance();
     AdsManagerAbstract* ads = controller ? controller->AdsManager() : nullptr;
     return ads && ads->RewardVideoReady();
 }
@@ -145,10 +145,10 @@ bool AutoPlayer::RewardVideoReady() {
 
 bool AutoPlayer::Navigate() {
     if (HandleGiftPopup()) return true;
-    GameController* controller = GameController::Instance();
+    GameRoot* controller = GameRoot::Instance();
     if (!controller) return false;
     HomeManager* home = scene()->FindObjectOfType<HomeManager>(true);
-    HomeSoloManager* solo = controller->_HomeSoloManager;
+    HomeSoloManager* solo = controller->HomeSoloManager();
     // Level play and the win view cover the home screen, which stays on under them.
     const bool covered = (_game && _game->IsShown()) || (_win && _win->IsShown());
     const bool onHome = !covered && home && home->IsShown() && !(solo && solo->IsShown());

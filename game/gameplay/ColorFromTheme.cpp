@@ -1,7 +1,7 @@
 #include "game/gameplay/ColorFromTheme.h"
 
 #include "engine/core/GameObject.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 
 namespace zorvic {
 
@@ -10,7 +10,7 @@ void ColorFromTheme::Awake() {
 }
 
 void ColorFromTheme::OnEnable() {
-    if (const GameController* controller = GameController::Instance(); controller && _graphic)
+    if (const GameRoot* controller = GameRoot::Instance(); controller && _graphic)
         _graphic->color = controller->ColorTheme();
 }
 

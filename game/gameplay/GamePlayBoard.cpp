@@ -12,7 +12,7 @@
 #include "game/presentation/LerpColor.h"
 #include "game/presentation/PopupManager.h"
 #include "game/presentation/SoundManagers.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 #include "game/store/StoreManager.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -230,7 +230,7 @@ Routine GamePlayController::RemoveLastTileProcess(Tuile* tuile) {
 }
 
 void GamePlayController::ApplyThemeColor(Tuile* tuile) const {
-    if (const GameController* controller = GameController::Instance()) tuile->UpdateColor(controller->ColorTheme());
+    if (const GameRoot* controller = GameRoot::Instance()) tuile->UpdateColor(controller->ColorTheme());
 }
 
 // [SECTION] Lives

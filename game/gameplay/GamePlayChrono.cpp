@@ -12,7 +12,7 @@
 #include "game/gameplay/Tuile.h"
 #include "game/gameplay/TuileManager.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 #include "game/store/StoreManager.h"
 
 // The tournament chrono and the game over: the tiles fall, the popup offers
@@ -95,7 +95,7 @@ void GamePlayController::SetBackgroundGraphics(bool shown) {
 
 void GamePlayController::ClickOnRetry(bool isResume) {
     if (!isResume) {
-        if (GameController* controller = GameController::Instance()) controller->Retry();
+        if (GameRoot* controller = GameRoot::Instance()) controller->Retry();
         return;
     }
     if (!_PopupGameOver) return;

@@ -17,7 +17,7 @@
 #include "game/presentation/ListExtension.h"
 #include "game/presentation/SoundManagers.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 #include "game/store/StoreManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "sdk/Services.h"
@@ -74,7 +74,7 @@ void GamePlayController::EnsureSubscribed() {
 
 void GamePlayController::WireButtons() {
     OnClick(_ReturnHome, [] {
-        if (GameController* controller = GameController::Instance()) controller->ReturnHomeMode();
+        if (GameRoot* controller = GameRoot::Instance()) controller->ReturnHomeMode();
     });
     OnClick(_TrashsButton, [this] { ActivateTrash(); });
     OnClick(_IndicesPieceButton, [this] { ActivateIndicePiece(); });
@@ -89,18 +89,18 @@ void GamePlayController::WireButtons() {
 }
 
 bool GamePlayController::IsTournament() const {
-    const GameController* controller = GameController::Instance();
+    const GameRoot* controller = GameRoot::Instance();
     return controller && controller->GameMode == GameModeEnum::Tournament;
 }
 
 const SoloModeSetting& GamePlayController::SoloSettings() const {
     static const SoloModeSetting kDefaults;
-    const GameController* controller = GameController::Instance();
+    const GameRoot* controller = GameRoot::Instance();
     return controller && controller->SoloModeSetting() ? *controller->SoloModeSetting() : kDefaults;
 }
 
 engine::Color GamePlayController::ThemeColor() const {
-    const GameController* controller = GameController::Instance();
+    const GameRoot* controller = GameRoot::Instance();
     return controller ? controller->ColorTheme() : engine::Color{1, 1, 1, 1};
 }
 

@@ -22,8 +22,8 @@
 #include "game/gameplay/ListImage.h"
 #include "game/gameplay/ListWordGamePlay.h"
 #include "game/gameplay/SoloModeSetting.h"
-#include "game/shell/RemoteKEY.h"
-#include "game/shell/View.h"
+#include "game/common/RemoteKEY.h"
+#include "game/common/View.h"
 
 namespace zorvic {
 

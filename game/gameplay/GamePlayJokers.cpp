@@ -13,9 +13,9 @@
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/SoundManagers.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/RemoteConfigManager.h"
+#include "game/common/GameRoot.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
 
 // The four jokers: their buttons' faces and counts, the trash, the paid
@@ -116,7 +116,7 @@ void GamePlayController::UpdateIndiceVideo() {
 }
 
 int GamePlayController::Price(RemoteKEY key) {
-    const GameController* controller = GameController::Instance();
+    const GameRoot* controller = GameRoot::Instance();
     const RemoteConfigManager* remote = controller ? controller->RemoteConfigManager() : nullptr;
     const double value = remote ? remote->GetRemoteData(key) : 0;
     // A negative price would pay the player; NaN and huge values do not truncate.
@@ -125,7 +125,7 @@ int GamePlayController::Price(RemoteKEY key) {
 }
 
 void GamePlayController::OpenShop() const {
-    if (GameController* controller = GameController::Instance()) controller->OpenBoutique();
+    if (GameRoot* controller = GameRoot::Instance()) controller->OpenBoutique();
 }
 
 // [SECTION] Trash, clue, video clue, magnifier

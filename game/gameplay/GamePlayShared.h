@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/Tuile.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 
 // Small helpers that the level-play files share (GamePlayController and its
 // board, jokers, chrono, tutorial and win parts).
@@ -59,7 +59,7 @@ inline engine::Vec3 WorldPositionOf(const engine::Component* widget) {
 }
 
 inline AdsManagerAbstract* Ads() {
-    const GameController* controller = GameController::Instance();
+    const GameRoot* controller = GameRoot::Instance();
     return controller ? controller->AdsManager() : nullptr;
 }
 

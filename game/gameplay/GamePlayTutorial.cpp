@@ -3,7 +3,7 @@
 #include "engine/platform/Clock.h"
 #include "game/gameplay/Tuile.h"
 #include "game/presentation/PopupManager.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 #include "game/tutorial/TutorialManager.h"
 
 // The tutorial steps a game offers when it starts, and the first

@@ -7,7 +7,7 @@
 #include "game/gameplay/GamePlayShared.h"
 #include "game/gameplay/TuileManager.h"
 #include "game/presentation/AnimationsManager.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 #include "game/store/StoreManager.h"
 
 // A won game handed over to its win view (the reward paid with the
@@ -25,7 +25,7 @@ void GamePlayController::HandOverWin() {
     if (_hasChrono) {
         const int64_t elapsed = engine::Clock::UnixMs() - _startTimeChrono;
         UnActivate([elapsed] {
-            if (GameController* controller = GameController::Instance()) controller->OpenWinTournamentView(elapsed);
+            if (GameRoot* controller = GameRoot::Instance()) controller->OpenWinTournamentView(elapsed);
         });
         return;
     }
@@ -38,7 +38,7 @@ void GamePlayController::HandOverWin() {
     }
     const int reward = _reward;
     UnActivate([reward] {
-        if (GameController* controller = GameController::Instance()) controller->OpenWinSoloView(reward);
+        if (GameRoot* controller = GameRoot::Instance()) controller->OpenWinSoloView(reward);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "game/gameplay/ListImage.h"
 
 #include "engine/core/Random.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 namespace {

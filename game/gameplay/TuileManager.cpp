@@ -10,8 +10,8 @@
 #include "game/presentation/ListExtension.h"
 #include "game/presentation/PoolManager.h"
 #include "game/presentation/SoundManagers.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 namespace {
@@ -101,7 +101,7 @@ void TuileManager::SetTuile(const std::vector<std::string>& words, int fakeTile,
     for (const auto& [text, decoy] : ListExtension::Shuffle(texts)) {
         Tuile* tuile = GetNewTuile(text);
         if (!tuile) continue;
-        if (GameController* controller = GameController::Instance()) tuile->UpdateColor(controller->ColorTheme());
+        if (GameRoot* controller = GameRoot::Instance()) tuile->UpdateColor(controller->ColorTheme());
         tuile->Rect().SetLocalPosition(waiting);
         _tuiles.push_back(tuile);
         if (decoy) _fakeTuiles.push_back(tuile);

@@ -9,9 +9,9 @@
 #include "game/rewards/DailyReward.h"
 #include "game/services/AdsManagerAbstract.h"
 #include "game/services/MobileNotificationManager.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/PreferenceKeys.h"
 
 namespace zorvic {
 namespace {
@@ -73,14 +73,14 @@ void HomeManager::Start() {
         _gifOnFrontVibrate = _gifOnFront->GetComponent<Vibrate>();
     }
     engine::Button::OnTap(_gifOnFront, [this] { GifFrontAction(); });
-    engine::Button::OnTap(_soloMode, [] { GameController::Instance()->OpenSoloHome(false); });
-    engine::Button::OnTap(_tournamentMode, [] { GameController::Instance()->OpenTournamentHome(); });
+    engine::Button::OnTap(_soloMode, [] { GameRoot::Instance()->OpenSoloHome(false); });
+    engine::Button::OnTap(_tournamentMode, [] { GameRoot::Instance()->OpenTournamentHome(); });
     if (_boardGame) {
         _boardGame->SetActive(LocalizationManager::GetSystemIsoLanguage(false) == "fr");
-        engine::Button::OnTap(_boardGame, [] { GameController::Instance()->OpenBoadGame(); });
+        engine::Button::OnTap(_boardGame, [] { GameRoot::Instance()->OpenBoadGame(); });
     }
-    engine::Button::OnTap(_SettingsButton, [] { GameController::Instance()->OpenSetting(); });
-    engine::Button::OnTap(_ShopButton, [] { GameController::Instance()->OpenBoutique(); });
+    engine::Button::OnTap(_SettingsButton, [] { GameRoot::Instance()->OpenSetting(); });
+    engine::Button::OnTap(_ShopButton, [] { GameRoot::Instance()->OpenBoutique(); });
     PopupManager* popups = PopupManager::Instance();
     engine::GameObject* popup = popups ? popups->DailyReward() : nullptr;
     if (auto* reward = popup ? popup->GetComponent<DailyReward>() : nullptr) {
@@ -177,7 +177,7 @@ void HomeManager::GifFrontAction() {
         popups->OpenDailyReward(true);
         return;
     }
-    GameController* controller = GameController::Instance();
+    GameRoot* controller = GameRoot::Instance();
     AdsManagerAbstract* ads = controller ? controller->AdsManager() : nullptr;
     if (!ads) {
         popups->OpenDailyReward(false);

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "game/home/HomeSetting.h"
-#include "game/shell/View.h"
+#include "game/common/View.h"
 
 namespace engine {
 class Button;

@@ -9,7 +9,7 @@
 #include "game/content/LevelManager.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/presentation/AnimationsManager.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 

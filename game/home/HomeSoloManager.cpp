@@ -12,9 +12,9 @@
 #include "game/presentation/ConfettiSpawn.h"
 #include "game/presentation/PopupManager.h"
 #include "game/presentation/SoundManagers.h"
-#include "game/shell/GameController.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/RemoteConfigManager.h"
+#include "game/common/GameRoot.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -69,7 +69,7 @@ HomeSoloCarouselElement* HomeSoloManager::CurrentCard() const {
 }
 
 void HomeSoloManager::Start() {
-    engine::Button::OnTap(_BackButton, [] { GameController::Instance()->OpenHome(); });
+    engine::Button::OnTap(_BackButton, [] { GameRoot::Instance()->OpenHome(); });
     if (_Carousel) {
         // The carousel runs its own scale-in: hidden halfway, it stops with it.
         _Carousel->OnActivateAction += [this] { _Carousel->StartRoutine(_Carousel->ScaleInCardAnimation()); };
@@ -106,7 +106,7 @@ void HomeSoloManager::UnActivate() { Hide(); }
 
 void HomeSoloManager::Initialize() {
     if (_ReplaceElementCarousel && _CardTemplate && _CarouselSetting) _CarouselSetting->SetElement(_CardTemplate);
-    engine::Button::OnTap(_PlayButton, [] { GameController::Instance()->LaunchGame(); });
+    engine::Button::OnTap(_PlayButton, [] { GameRoot::Instance()->LaunchGame(); });
     StartRoutine(InitializeCarouselRoutine());
 }
 
@@ -242,7 +242,7 @@ void HomeSoloManager::ActivateEndGroup(engine::GameObject* target) {
 bool HomeSoloManager::HasAlreadyShowTournamentEntry() { return Prefs::GetBool(PrefKey::TutorialTournamentEntry); }
 
 int HomeSoloManager::LevelTournamentUnlock() {
-    GameController* gc = GameController::Instance();
+    GameRoot* gc = GameRoot::Instance();
     RemoteConfigManager* remote = gc ? gc->RemoteConfigManager() : nullptr;
     return remote ? static_cast<int>(remote->GetRemoteData(RemoteKEY::tournament_unlocked_level)) : 0;
 }

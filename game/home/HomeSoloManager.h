@@ -6,7 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/content/GroupeLevelsBO.h"
 #include "game/presentation/carousel/CarouselOptimize.h"
-#include "game/shell/View.h"
+#include "game/common/View.h"
 
 namespace zorvic {
 

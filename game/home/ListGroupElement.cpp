@@ -6,8 +6,8 @@
 #include "game/content/LevelManager.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/presentation/AnimationsManager.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 

@@ -13,9 +13,9 @@
 #include "game/rewards/BonusVideo.h"
 #include "game/rewards/CoundDownUI.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/RemoteConfigManager.h"
+#include "game/common/GameRoot.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {
@@ -33,7 +33,7 @@ constexpr float kNextMoveTime = 0.2f;
 constexpr int kFirstBonusLevel = 5;
 
 AdsManagerAbstract* Ads() {
-    GameController* gc = GameController::Instance();
+    GameRoot* gc = GameRoot::Instance();
     return gc ? gc->AdsManager() : nullptr;
 }
 
@@ -157,7 +157,7 @@ engine::Routine WinSoloView::PresentationRoutine() {
     const bool offerTutorial = !BonusVideoTutorialShown() && levels && NextLevelIndex(*levels) >= kFirstBonusLevel &&
                                ads && ads->RewardVideoReady();
     if (!offerTutorial) {
-        if (GameController* gc = GameController::Instance()) gc->LaunchReviewFlowLevel();
+        if (GameRoot* gc = GameRoot::Instance()) gc->LaunchReviewFlowLevel();
         co_await engine::NextFrame{};
     } else {
         ShowBonusVideoTutorial();
@@ -187,7 +187,7 @@ void WinSoloView::ShowBonusVideoTutorial() {
 // [SECTION] Buttons
 
 void WinSoloView::ActionAfterShowInterstitiel(std::function<void()> action) {
-    GameController* gc = GameController::Instance();
+    GameRoot* gc = GameRoot::Instance();
     RemoteConfigManager* remote = gc ? gc->RemoteConfigManager() : nullptr;
     LevelManager* levels = LevelManager::Instance();
     AdsManagerAbstract* ads = Ads();
@@ -200,7 +200,7 @@ void WinSoloView::ActionAfterShowInterstitiel(std::function<void()> action) {
 }
 
 void WinSoloView::ListSolvedAction() {
-    GameController* gc = GameController::Instance();
+    GameRoot* gc = GameRoot::Instance();
     LevelManager* levels = LevelManager::Instance();
     if (!gc) return;
     if (!levels || levels->IndexCurrentGroupe() <= 0) gc->LaunchGame();
@@ -208,7 +208,7 @@ void WinSoloView::ListSolvedAction() {
 }
 
 void WinSoloView::ReturnHome() {
-    if (GameController* gc = GameController::Instance()) gc->OpenSoloHome(false);
+    if (GameRoot* gc = GameRoot::Instance()) gc->OpenSoloHome(false);
 }
 
 void WinSoloView::RewardVideoAction() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shell/StringExtension.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 

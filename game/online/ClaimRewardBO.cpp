@@ -3,7 +3,7 @@
 #include "game/content/RecordReader.h"
 #include "game/online/Crypto.h"
 #include "game/online/UtilsBO.h"
-#include "game/shell/GameSettings.h"
+#include "game/common/GameSettings.h"
 
 namespace zorvic {
 

@@ -8,8 +8,8 @@
 #include "game/online/UserNameRule.h"
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace zorvic {
@@ -26,7 +26,7 @@ PopupManager* Popups() { return PopupManager::Instance(); }
 void CreateAccountView::Awake() {
     if (_validateButton) _validateButton->onClick += [this] { Validate(); };
     engine::Button::OnTap(_closeButton, [] {
-        if (GameController* gc = GameController::Instance()) gc->OpenTournamentPreView();
+        if (GameRoot* gc = GameRoot::Instance()) gc->OpenTournamentPreView();
     });
     if (_inputField) {
         _inputField->characterLimit = static_cast<int>(UserNameRule::kMaxLength);
@@ -148,7 +148,7 @@ engine::Routine CreateAccountView::ValidateRoutine(std::string name, int avatarI
     if (outcome == ResponseBO::success) {
         TournamentManager* tm = TournamentManager::Instance();
         if (tm && tm->CurrentTournament) tm->CurrentTournament->UseAttempt();
-        if (GameController* gc = GameController::Instance()) gc->LaunchGame();
+        if (GameRoot* gc = GameRoot::Instance()) gc->LaunchGame();
         co_return;
     }
     PopupManager* popups = Popups();

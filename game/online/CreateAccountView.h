@@ -12,7 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/online/ResponseBO.h"
-#include "game/shell/View.h"
+#include "game/common/View.h"
 
 namespace zorvic {
 

@@ -9,8 +9,8 @@
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/PopupManager.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/StringExtension.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {

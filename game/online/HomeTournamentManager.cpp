@@ -6,8 +6,8 @@
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/presentation/SoundManagers.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 
@@ -18,8 +18,8 @@ void HomeTournamentManager::Start() {
         _Carousel->OnActivateAction += [this] { OnCarouselActivated(); };
         _Carousel->OnSnappingAction += [] { SoundManagers::Play(SoundsEnum::HomeSwipe); };
     }
-    engine::Button::OnTap(_ReturnButton, [] { GameController::Instance()->OpenHome(); });
-    engine::Button::OnTap(_Button, [] { GameController::Instance()->OpenTournamentPreView(); });
+    engine::Button::OnTap(_ReturnButton, [] { GameRoot::Instance()->OpenHome(); });
+    engine::Button::OnTap(_Button, [] { GameRoot::Instance()->OpenTournamentPreView(); });
 }
 
 void HomeTournamentManager::HideCards() {
@@ -79,7 +79,7 @@ engine::Routine HomeTournamentManager::InitializeCarouselRoutine() {
     } else if (entry != byLanguage.end()) {
         if (alert)
             alert->Alert(LocalizationManager::GetString(_AdresseNoTournament), LocalizationManager::GetString(_AdresseOK),
-                         [] { GameController::Instance()->OpenHome(); });
+                         [] { GameRoot::Instance()->OpenHome(); });
     } else if (alert) {
         alert->Alert(
             LocalizationManager::GetString(_AdresseProblemeUdpateTournament), LocalizationManager::GetString(_AdresseRetry),
@@ -87,7 +87,7 @@ engine::Routine HomeTournamentManager::InitializeCarouselRoutine() {
                 if (TournamentManager* tm = TournamentManager::Instance()) tm->Initialize();
                 StartRoutine(InitializeCarouselRoutine());
             },
-            LocalizationManager::GetString(_AdresseCancel), {}, [] { GameController::Instance()->OpenHome(); });
+            LocalizationManager::GetString(_AdresseCancel), {}, [] { GameRoot::Instance()->OpenHome(); });
     }
 }
 

@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "game/presentation/carousel/CarouselOptimize.h"
-#include "game/shell/View.h"
+#include "game/common/View.h"
 
 namespace zorvic {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "game/shell/StringExtension.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 

@@ -7,7 +7,7 @@
 #include "game/online/PlayerBO.h"
 #include "game/online/TournamentManager.h"
 #include "game/presentation/ColorUtils.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 

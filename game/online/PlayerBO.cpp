@@ -4,8 +4,8 @@
 #include "game/content/RecordReader.h"
 #include "game/online/Crypto.h"
 #include "game/online/UtilsBO.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/GameSettings.h"
+#include "game/common/PreferenceKeys.h"
 
 namespace zorvic {
 

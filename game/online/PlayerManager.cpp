@@ -9,8 +9,8 @@
 #include "game/online/IdValueList.h"
 #include "game/online/ScoreBO.h"
 #include "game/online/UtilsBO.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/GameSettings.h"
+#include "game/common/PreferenceKeys.h"
 
 namespace zorvic {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/Task.h"
 #include "game/online/PlayerBO.h"
 #include "game/online/ResponseBO.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace zorvic {
 

@@ -15,12 +15,12 @@
 #include "game/online/PlayerBO.h"
 #include "game/online/PlayerManager.h"
 #include "game/online/UtilsBO.h"
-#include "game/shell/FileUtils.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/RemoteConfigManager.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/FileUtils.h"
+#include "game/common/GameSettings.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/RemoteConfigManager.h"
+#include "game/common/StringExtension.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {

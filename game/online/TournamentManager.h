@@ -11,7 +11,7 @@
 #include "engine/core/Task.h"
 #include "game/online/RewardsBO.h"
 #include "game/online/TournamentBO.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace zorvic {
 

@@ -5,10 +5,10 @@
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/StringExtension.h"
 #include "game/store/StoreManager.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -30,7 +30,7 @@ void TournamentPreviewManager::Awake() {
     if (_playButton) _playButton->onClick += [this] { Play(); };
     if (_playAfterVideoButton) _playAfterVideoButton->onClick += [this] { PlayAfterVideo(); };
     engine::Button::OnTap(_returnButton, [] {
-        if (GameController* gc = GameController::Instance()) gc->OpenTournamentHome();
+        if (GameRoot* gc = GameRoot::Instance()) gc->OpenTournamentHome();
     });
     if (_playAfterVideoTitle) _playAfterVideoTitle->SetText(LocalizationManager::GetString(_adressPlay));
     if (_playAfterVideoSubtitle) _playAfterVideoSubtitle->SetText(LocalizationManager::GetString(_adressAfterVideo));
@@ -68,7 +68,7 @@ void TournamentPreviewManager::Refresh() {
 }
 
 void TournamentPreviewManager::Play() {
-    GameController* gc = GameController::Instance();
+    GameRoot* gc = GameRoot::Instance();
     if (!_tournament || !gc) return;
     LevelManager* levels = LevelManager::Instance();
     const int level = levels ? levels->CurrentLevelIndex() : 0;
@@ -97,11 +97,11 @@ void TournamentPreviewManager::Play() {
 }
 
 void TournamentPreviewManager::PlayAfterVideo() {
-    GameController* gc = GameController::Instance();
+    GameRoot* gc = GameRoot::Instance();
     AdsManagerAbstract* ads = gc ? gc->AdsManager() : nullptr;
     if (!ads) return;
     ads->ShowRewardVideo([] {
-        if (GameController* controller = GameController::Instance()) controller->LaunchGame();
+        if (GameRoot* controller = GameRoot::Instance()) controller->LaunchGame();
     });
 }
 

@@ -7,7 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/online/TournamentBO.h"
-#include "game/shell/View.h"
+#include "game/common/View.h"
 
 namespace zorvic {
 

@@ -17,9 +17,9 @@
 #include "game/rewards/BonusVideo.h"
 #include "game/rewards/CoundDownUI.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/StringExtension.h"
 #include "sdk/Services.h"
 
 namespace zorvic {
@@ -31,7 +31,7 @@ constexpr float kReturnFadeTime = 0.2f;
 constexpr float kPraiseTime = 0.25f;
 
 AdsManagerAbstract* Ads() {
-    GameController* gc = GameController::Instance();
+    GameRoot* gc = GameRoot::Instance();
     return gc ? gc->AdsManager() : nullptr;
 }
 
@@ -92,7 +92,7 @@ void WinTournamentView::Fill(const TournamentBO* tournament) {
         const std::string title = tournament && tournament->list ? tournament->list->title : std::string();
         _titleText->SetText(StringExtension::Format(_titleFormat, {count, title}));
     }
-    if (GameController* gc = GameController::Instance()) {
+    if (GameRoot* gc = GameRoot::Instance()) {
         const engine::Color theme = gc->ColorTheme();
         if (_chronoBadge) _chronoBadge->color = theme;
         if (_rankBadge) _rankBadge->outlineColor = theme;
@@ -174,11 +174,11 @@ void WinTournamentView::ShowPostError(int64_t score) {
         [self] {
             // A player who already left the result (a new game, maybe) stays where they are.
             WinTournamentView* view = self.Get();
-            GameController* gc = GameController::Instance();
+            GameRoot* gc = GameRoot::Instance();
             if (view && view->IsShown() && gc) gc->OpenTournamentHome();
         },
         [] {
-            if (GameController* gc = GameController::Instance()) gc->SendMail();
+            if (GameRoot* gc = GameRoot::Instance()) gc->SendMail();
         });
 }
 
@@ -252,11 +252,11 @@ void WinTournamentView::ActionAfterShowInterstitiel(std::function<void()> action
 }
 
 void WinTournamentView::Retry() {
-    if (GameController* gc = GameController::Instance()) gc->OpenTournamentPreView();
+    if (GameRoot* gc = GameRoot::Instance()) gc->OpenTournamentPreView();
 }
 
 void WinTournamentView::RetourHomeTournament() {
-    if (GameController* gc = GameController::Instance()) gc->OpenTournamentHome();
+    if (GameRoot* gc = GameRoot::Instance()) gc->OpenTournamentHome();
 }
 
 }  // namespace zorvic

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/ListImage.h"
 #include "game/online/ResponseBO.h"
-#include "game/shell/View.h"
+#include "game/common/View.h"
 
 namespace zorvic {
 

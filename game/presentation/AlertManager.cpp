@@ -2,7 +2,7 @@
 
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 

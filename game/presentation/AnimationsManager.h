@@ -7,7 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace zorvic {
 

@@ -2,8 +2,8 @@
 
 #include "engine/platform/Shell.h"
 #include "engine/ui/Button.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameSettings.h"
+#include "game/common/GameRoot.h"
+#include "game/common/GameSettings.h"
 
 namespace zorvic {
 
@@ -14,7 +14,7 @@ void ButtonOpenURL::Awake() {
 
 void ButtonOpenSetting::Start() {
     engine::Button::OnTap(gameObject(), [] {
-        if (GameController* controller = GameController::Instance()) controller->OpenSetting();
+        if (GameRoot* controller = GameRoot::Instance()) controller->OpenSetting();
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/presentation/Poolinfos.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace zorvic {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/GameObject.h"
 #include "game/presentation/PresentationStyle.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace zorvic {
 

@@ -6,7 +6,7 @@
 #include "game/presentation/PoolSetting.h"
 #include "game/presentation/SoundSetting.h"
 #include "game/presentation/SoundsEnum.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace zorvic {
 

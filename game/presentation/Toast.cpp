@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/presentation/AnimationsManager.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace zorvic {
 

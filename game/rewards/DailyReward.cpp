@@ -8,9 +8,9 @@
 #include "game/rewards/GiftToOpen.h"
 #include "game/rewards/RewardsPickUp.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/Translator.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/Translator.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {
@@ -54,7 +54,7 @@ void ShowIf(GameObject* go, bool visible) {
 }
 
 AdsManagerAbstract* Ads() {
-    GameController* controller = GameController::Instance();
+    GameRoot* controller = GameRoot::Instance();
     return controller ? controller->AdsManager() : nullptr;
 }
 

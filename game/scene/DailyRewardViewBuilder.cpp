@@ -14,7 +14,7 @@
 #include "game/scene/GiftBoxLook.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 namespace {

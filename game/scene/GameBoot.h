@@ -7,7 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "game/shell/LaunchOptions.h"
+#include "game/common/LaunchOptions.h"
 
 namespace zorvic {
 

@@ -21,8 +21,8 @@
 #include "game/presentation/Vibrate.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/Translator.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/Translator.h"
 
 // Table of contents
 // [SECTION] Look          sizes and colours of the level-play view

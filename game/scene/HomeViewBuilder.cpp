@@ -23,8 +23,8 @@
 #include "game/scene/TournamentEntryViewBuilder.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/GameSettings.h"
+#include "game/common/LocalizationManager.h"
 #include "game/store/StoreButton.h"
 
 namespace zorvic {

@@ -17,7 +17,7 @@
 #include "game/scene/GiftBoxLook.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 #include "game/store/StoreButton.h"
 
 namespace zorvic {

@@ -31,12 +31,12 @@
 #include "game/services/BannerArea.h"
 #include "game/services/SocialManager.h"
 #include "game/services/AdsManagerMediation.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/LaunchOptions.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/PlayerNotices.h"
-#include "game/shell/RemoteConfigManager.h"
+#include "game/root/GameController.h"
+#include "game/common/GameSettings.h"
+#include "game/common/LaunchOptions.h"
+#include "game/common/LocalizationManager.h"
+#include "game/root/PlayerNotices.h"
+#include "game/common/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {

@@ -9,9 +9,9 @@
 #include "game/presentation/VersionText.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
-#include "game/shell/DebugManager.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/SettingsManagers.h"
+#include "game/root/DebugManager.h"
+#include "game/common/LocalizationManager.h"
+#include "game/root/SettingsManagers.h"
 #include "game/store/AddPieces.h"
 
 namespace zorvic {

@@ -7,7 +7,7 @@
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 #include "game/store/IAPButton.h"
 #include "game/store/Package.h"
 #include "game/store/Price.h"

@@ -13,7 +13,7 @@
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/ViewFrame.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 namespace {

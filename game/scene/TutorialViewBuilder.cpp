@@ -4,7 +4,7 @@
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace zorvic {

@@ -1,8 +1,8 @@
 #include "game/scene/UiKit.h"
 
 #include "game/scene/Style.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/Translator.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/Translator.h"
 
 namespace zorvic::UiKit {
 

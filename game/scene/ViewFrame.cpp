@@ -3,7 +3,7 @@
 #include "engine/ui/Image.h"
 #include "game/scene/Style.h"
 #include "game/scene/UiKit.h"
-#include "game/shell/Translator.h"
+#include "game/common/Translator.h"
 
 namespace zorvic {
 

@@ -6,7 +6,7 @@
 #include "game/online/TournamentManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/scene/GameScene.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 
 namespace zorvic {
 namespace {

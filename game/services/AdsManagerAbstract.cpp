@@ -1,9 +1,9 @@
 #include "game/services/AdsManagerAbstract.h"
 
 #include "engine/platform/Clock.h"
-#include "game/shell/GameController.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/RemoteConfigManager.h"
+#include "game/common/GameRoot.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/RemoteConfigManager.h"
 
 namespace zorvic {
 
@@ -15,7 +15,7 @@ int64_t AdsManagerAbstract::LastTimePubOpen() { return Prefs::GetTicks(PrefKey::
 void AdsManagerAbstract::SetTimerPub() { Prefs::SetTicks(PrefKey::LastTimePubOpen, engine::Clock::LocalTicks()); }
 
 bool AdsManagerAbstract::TimerIsDownInterstitial() const {
-    GameController* gc = GameController::Instance();
+    GameRoot* gc = GameRoot::Instance();
     if (!gc || !gc->RemoteConfigManager()) return true;
     double interval = gc->RemoteConfigManager()->GetRemoteData(RemoteKEY::interval_between_ads);
     double elapsed = static_cast<double>(engine::Clock::LocalTicks() - LastTimePubOpen()) /

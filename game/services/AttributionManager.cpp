@@ -5,7 +5,7 @@
 #include "game/content/LevelManager.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 #include "game/store/StoreManager.h"
 #include "sdk/Services.h"
 
@@ -22,7 +22,7 @@ void AttributionManager::Initialize() {
         levels->ValidateLevelAction += [s](int index) { s->LevelComplete(index); };
         levels->ValidateGroupeAction += [s](int index) { s->GroupComplete(index); };
     }
-    if (auto* controller = sc->FindObjectOfType<GameController>(true))
+    if (auto* controller = sc->FindObjectOfType<GameRoot>(true))
         controller->BoardGameViewOpenAction += [s] { s->BoardGameHomeClick().Track(); };
     if (auto* ads = sc->FindObjectOfType<AdsManagerAbstract>(true)) {
         ads->InterstitialActionConstante += [s] { s->InterstitialDisplayed().Track(); };

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {
@@ -23,7 +23,7 @@ void StoreButton::Awake() {
 void StoreButton::Start() {
     if (_button)
         _button->onClick += [] {
-            if (GameController* controller = GameController::Instance()) controller->OpenBoutique();
+            if (GameRoot* controller = GameRoot::Instance()) controller->OpenBoutique();
         };
     if (StoreManager* store = StoreManager::Instance()) store->UpdatePieceAction += [this] { UpdateInfos(); };
     UpdateInfos();

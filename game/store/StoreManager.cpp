@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
 #include "game/store/Package.h"
 #include "game/store/Price.h"
 #include "game/store/VideoInApp.h"
@@ -177,7 +177,7 @@ engine::Routine StoreManager::ShopRefresh() {
 // [SECTION] Store video
 
 bool StoreManager::ShopShown() const {
-    const GameController* controller = GameController::Instance();
+    const GameRoot* controller = GameRoot::Instance();
     const engine::GameObject* shop = controller ? controller->ShopInterface() : nullptr;
     return shop && shop->activeInHierarchy();
 }

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/Singleton.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/Singleton.h"
 #include "game/store/ShopCatalogue.h"
 #include "sdk/purchases/PurchaseTypes.h"
 

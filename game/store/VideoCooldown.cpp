@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/ui/Text.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 #include "game/store/VideoInApp.h"
 
 namespace zorvic {

@@ -7,8 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/GameRoot.h"
+#include "game/common/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {
@@ -82,7 +82,7 @@ void VideoInApp::Start() {
 }
 
 void VideoInApp::Launch() {
-    GameController* controller = GameController::Instance();
+    GameRoot* controller = GameRoot::Instance();
     AdsManagerAbstract* ads = controller ? controller->AdsManager() : nullptr;
     // Without a video to show the button stays usable instead of going dead.
     if (!ads || !ads->RewardVideoReady()) return;

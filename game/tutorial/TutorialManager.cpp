@@ -9,9 +9,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/Tuile.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/GameRoot.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {
@@ -465,7 +465,7 @@ void TutorialManager::ActivateTournamentEntry() {
 
 void TutorialManager::EnterTournaments() {
     UnActivate();
-    if (GameController* controller = GameController::Instance()) controller->OpenTournamentHome();
+    if (GameRoot* controller = GameRoot::Instance()) controller->OpenTournamentHome();
 }
 
 void TutorialManager::ActivateTournamentFirstGame(engine::Text* chrono) {

@@ -11,8 +11,8 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/GameSettings.h"
+#include "game/common/LocalizationManager.h"
 #include "sdk/Services.h"
 
 namespace zorvic::test {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/content/LevelsBO.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 namespace {

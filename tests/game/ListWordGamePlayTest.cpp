@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/gameplay/ListWordGamePlay.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 namespace {

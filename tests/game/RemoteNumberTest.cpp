@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/RemoteNumber.h"
+#include "game/common/RemoteNumber.h"
 
 namespace zorvic {
 namespace {

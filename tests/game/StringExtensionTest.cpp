@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/StringExtension.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 namespace {

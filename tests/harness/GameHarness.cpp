@@ -11,8 +11,8 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
-#include "game/shell/DebugManager.h"
-#include "game/shell/GameSettings.h"
+#include "game/root/DebugManager.h"
+#include "game/common/GameSettings.h"
 
 namespace zorvic::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/rewards/RewardsPickUp.h"
 #include "game/presentation/PopupManager.h"
 #include "game/scene/GameScene.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "harness/GameHarness.h"
 #include "sdk/Services.h"
 

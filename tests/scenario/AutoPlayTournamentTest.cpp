@@ -7,7 +7,7 @@
 #include "game/online/TournamentManager.h"
 #include "game/online/WinTournamentView.h"
 #include "game/scene/GameScene.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "harness/LoopbackGame.h"
 
 namespace zorvic::test {

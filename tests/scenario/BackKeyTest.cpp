@@ -4,7 +4,7 @@
 #include "game/home/WinSoloView.h"
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "harness/GameHarness.h"
 
 namespace zorvic::test {

@@ -17,8 +17,8 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/content/LevelManager.h"
 #include "game/gameplay/GamePlayController.h"
-#include "game/shell/GameController.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/root/GameController.h"
+#include "game/common/PreferenceKeys.h"
 #include "harness/GameHarness.h"
 
 extern char** environ;

@@ -4,7 +4,7 @@
 
 #include "game/presentation/Toast.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "harness/GameHarness.h"
 
 namespace zorvic::test {

@@ -10,7 +10,7 @@
 #include "game/gameplay/Tuile.h"
 #include "game/gameplay/TuileManager.h"
 #include "game/scene/GameScene.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 #include "sdk/Services.h"

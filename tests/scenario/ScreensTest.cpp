@@ -10,9 +10,9 @@
 #include "game/gameplay/PopupGameOver.h"
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
-#include "game/shell/GameController.h"
-#include "game/shell/SettingsManagers.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/root/GameController.h"
+#include "game/root/SettingsManagers.h"
+#include "game/common/LocalizationManager.h"
 #include "harness/GameHarness.h"
 
 namespace zorvic::test {

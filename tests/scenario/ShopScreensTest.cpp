@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "game/store/StoreManager.h"
 #include "game/store/VideoInApp.h"
 #include "harness/GameHarness.h"

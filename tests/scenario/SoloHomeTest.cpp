@@ -12,7 +12,7 @@
 #include "game/home/HomeSoloCarouselElement.h"
 #include "game/home/HomeSoloManager.h"
 #include "game/home/ListGroupElement.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/presentation/SoundManagers.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 

@@ -3,9 +3,9 @@
 #include "game/content/LevelManager.h"
 #include "game/online/CreateAccountView.h"
 #include "engine/platform/Clock.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LaunchOptions.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/root/GameController.h"
+#include "game/common/LaunchOptions.h"
+#include "game/common/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
 #include "engine/platform/Shell.h"
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "game/online/TournamentBO.h"
 #include "game/presentation/PopupManager.h"
 #include "game/scene/GameScene.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "game/store/StoreManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "harness/GameHarness.h"

@@ -8,7 +8,7 @@
 #include "game/presentation/PopupManager.h"
 #include "game/rewards/BonusVideo.h"
 #include "game/rewards/CoundDownUI.h"
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 #include "sdk/Services.h"

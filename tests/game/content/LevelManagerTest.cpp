@@ -9,9 +9,9 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
-#include "game/shell/FileUtils.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/FileUtils.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/PreferenceKeys.h"
 #include "harness/TestHttpServer.h"
 #include "game/GameTestScene.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/render/Fonts.h"
 #include "game/gameplay/GameplayWorld.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic::test {
 namespace {

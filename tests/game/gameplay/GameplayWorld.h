@@ -21,9 +21,9 @@
 #include "game/presentation/PoolManager.h"
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/services/AdsManagerMediation.h"
-#include "game/shell/GameController.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/RemoteConfigManager.h"
+#include "game/root/GameController.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
 #include "sdk/Services.h"
 

@@ -3,7 +3,7 @@
 #include "game/gameplay/GameplayWorld.h"
 #include "game/gameplay/StockUpdate.h"
 #include "game/online/TournamentBO.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic::test {
 namespace {

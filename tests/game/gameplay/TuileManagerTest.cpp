@@ -13,7 +13,7 @@
 #include "game/gameplay/Tuile.h"
 #include "game/presentation/PoolManager.h"
 #include "game/scene/GameplayViewBuilder.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic::test {
 namespace {

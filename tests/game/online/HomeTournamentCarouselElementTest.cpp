@@ -2,7 +2,7 @@
 
 #include "game/online/HomeTournamentCarouselElement.h"
 #include "game/online/OnlineWorld.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 #include "harness/TestHttpServer.h"
 
 namespace zorvic::test {

@@ -5,7 +5,7 @@
 #include "game/online/ListGroupElementTournament.h"
 #include "game/online/TournamentManager.h"
 #include "game/presentation/ColorUtils.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 
 namespace zorvic::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/online/TournamentBO.h"
 #include "game/online/UtilsBO.h"
 #include "game/online/OnlineWorld.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 
 namespace zorvic::test {
 namespace {

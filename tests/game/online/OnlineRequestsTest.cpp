@@ -6,7 +6,7 @@
 #include "game/online/ScoreBO.h"
 #include "game/online/UtilsBO.h"
 #include "game/online/OnlineWorld.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 #include "harness/TestHttpServer.h"
 
 namespace zorvic::test {

@@ -12,7 +12,7 @@
 #include "game/GameTestScene.h"
 #include "game/online/PlayerManager.h"
 #include "game/online/TournamentManager.h"
-#include "game/shell/RemoteConfigManager.h"
+#include "game/common/RemoteConfigManager.h"
 #include "game/store/StoreManager.h"
 #include "harness/LoopbackWait.h"
 

@@ -5,7 +5,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/online/PlayerManager.h"
 #include "game/online/OnlineWorld.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 #include "harness/TestHttpServer.h"
 
 namespace zorvic::test {

@@ -8,7 +8,7 @@
 #include "game/online/PlayerBO.h"
 #include "game/online/PlayerManager.h"
 #include "game/online/TournamentManager.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 #include "harness/ServerProcess.h"
 
 namespace zorvic::test {

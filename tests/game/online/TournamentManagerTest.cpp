@@ -9,8 +9,8 @@
 #include "game/online/PlayerManager.h"
 #include "game/online/TournamentManager.h"
 #include "game/online/OnlineWorld.h"
-#include "game/shell/FileUtils.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/FileUtils.h"
+#include "game/common/PreferenceKeys.h"
 #include "harness/TestHttpServer.h"
 
 namespace zorvic::test {

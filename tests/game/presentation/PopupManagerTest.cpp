@@ -8,7 +8,7 @@
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/presentation/PopupUtils.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 namespace {

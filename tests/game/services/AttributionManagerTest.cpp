@@ -2,8 +2,8 @@
 
 #include "game/content/LevelManager.h"
 #include "game/services/AdsManagerAbstract.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameSettings.h"
+#include "game/root/GameController.h"
+#include "game/common/GameSettings.h"
 #include "harness/GameHarness.h"
 #include "sdk/Services.h"
 

@@ -4,7 +4,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestScene.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 #include "game/store/AddPieces.h"
 #include "game/store/IAPButton.h"
 #include "game/store/Package.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/Time.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 #include "game/GameTestScene.h"
 
 namespace zorvic::test {

@@ -8,7 +8,7 @@
 #include "game/gameplay/GamePlayController.h"
 #include "game/presentation/PopupManager.h"
 #include "game/scene/TutorialViewBuilder.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace zorvic {

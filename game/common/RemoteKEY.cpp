@@ -1,4 +1,4 @@
-#include "game/shell/RemoteKEY.h"
+#include "game/common/RemoteKEY.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
-#include "game/shell/SettingsManagers.h"
+#include "game/root/SettingsManagers.h"
 
 #include "engine/platform/Shell.h"
 #include "engine/ui/Button.h"
 #include "game/presentation/ButtonSetting.h"
 #include "game/presentation/SoundManagers.h"
-#include "game/shell/GameController.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/root/GameController.h"
+#include "game/common/GameSettings.h"
+#include "game/common/PreferenceKeys.h"
 
 namespace zorvic {
 bool SettingsManagers::SoundAvailable() const { return Prefs::GetBool(PrefKey::SoundSettings); }

@@ -1,4 +1,4 @@
-#include "game/shell/RemoteConfigSetting.h"
+#include "game/common/RemoteConfigSetting.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
-#include "game/shell/SimpleView.h"
+#include "game/common/SimpleView.h"
 
 #include "engine/ui/Button.h"
-#include "game/shell/GameController.h"
+#include "game/common/GameRoot.h"
 
 namespace zorvic {
 
@@ -11,7 +11,7 @@ void SimpleView::Start() {
 
 void SimpleView::OnBack() {
     Hide();
-    GameController::Instance()->OpenHome();
+    GameRoot::Instance()->OpenHome();
 }
 
 }  // namespace zorvic

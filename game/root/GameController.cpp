@@ -1,4 +1,4 @@
-#include "game/shell/GameController.h"
+#include "game/root/GameController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -18,18 +18,18 @@
 #include "game/services/AttributionManager.h"
 #include "game/services/BannerArea.h"
 #include "game/services/MobileNotificationManager.h"
-#include "game/shell/BackNavigation.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/PreferenceKeys.h"
-#include "game/shell/RemoteConfigManager.h"
-#include "game/shell/SettingsManagers.h"
+#include "game/root/BackNavigation.h"
+#include "game/common/GameSettings.h"
+#include "game/common/PreferenceKeys.h"
+#include "game/common/RemoteConfigManager.h"
+#include "game/root/SettingsManagers.h"
 #include "game/store/StoreManager.h"
 #include "sdk/Services.h"
 
 namespace zorvic {
 
 void GameController::OnCreated() {
-    Singleton<GameController>::OnCreated();
+    GameRoot::OnCreated();
     engine::Scene* s = scene();
     _levelManager = s->FindObjectOfType<LevelManager>(true);
     _gamePlayController = s->FindObjectOfType<class GamePlayController>(true);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/RemoteKEY.h"
+#include "game/common/RemoteKEY.h"
 
 namespace zorvic {
 

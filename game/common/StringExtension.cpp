@@ -1,4 +1,4 @@
-#include "game/shell/StringExtension.h"
+#include "game/common/StringExtension.h"
 
 #include <charconv>
 #include <optional>

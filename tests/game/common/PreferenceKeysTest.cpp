@@ -1,10 +1,10 @@
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
-#include "game/shell/FileUtils.h"
+#include "game/common/FileUtils.h"
 #include "game/GameTestScene.h"
 
 namespace zorvic::test {

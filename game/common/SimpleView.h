@@ -1,5 +1,5 @@
 #pragma once
-#include "game/shell/View.h"
+#include "game/common/View.h"
 
 namespace zorvic {
 

@@ -1,4 +1,4 @@
-#include "game/shell/LaunchOptions.h"
+#include "game/common/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Culture.h"
-#include "game/shell/AInGameSingleton.h"
+#include "game/common/AInGameSingleton.h"
 
 namespace zorvic {
 

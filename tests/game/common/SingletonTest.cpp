@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/GameTestScene.h"
-#include "game/shell/AInGameSingleton.h"
+#include "game/common/AInGameSingleton.h"
 
 namespace zorvic {
 

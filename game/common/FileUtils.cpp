@@ -1,4 +1,4 @@
-#include "game/shell/FileUtils.h"
+#include "game/common/FileUtils.h"
 
 #include <chrono>
 #include <future>

@@ -1,4 +1,4 @@
-#include "game/shell/RemoteConfigManager.h"
+#include "game/common/RemoteConfigManager.h"
 
 #include <gtest/gtest.h>
 

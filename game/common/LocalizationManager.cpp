@@ -1,4 +1,4 @@
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 #include <memory>
 #include <unordered_map>
@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Utf8.h"
 #include "engine/platform/Storage.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 namespace {

@@ -1,7 +1,7 @@
-#include "game/shell/RemoteConfigManager.h"
+#include "game/common/RemoteConfigManager.h"
 
 #include "engine/core/Log.h"
-#include "game/shell/RemoteNumber.h"
+#include "game/common/RemoteNumber.h"
 #include "sdk/Services.h"
 
 namespace zorvic {

@@ -1,10 +1,10 @@
-#include "game/shell/PlayerNotices.h"
+#include "game/root/PlayerNotices.h"
 
 #include "engine/platform/PreferenceStore.h"
 #include "game/content/LevelManager.h"
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
-#include "game/shell/LocalizationManager.h"
+#include "game/common/LocalizationManager.h"
 
 namespace zorvic {
 

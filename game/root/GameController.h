@@ -7,8 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "game/shell/GameModeEnum.h"
-#include "game/shell/Singleton.h"
+#include "game/common/GameRoot.h"
 #include "sdk/review/IReviewService.h"
 
 
@@ -34,53 +33,53 @@ struct SoloModeSetting;
 
 // The root service: runs start-up, holds the game mode and is the only
 // place that switches between the full-screen views.
-class GameController : public Singleton<GameController> {
+class GameController : public GameRoot {
 public:
+    static GameController* Instance() { return static_cast<GameController*>(GameRoot::Instance()); }
+
     // Authored with the scene.
     const struct SoloModeSetting* _SoloModeSetting = nullptr;
     engine::GameObject* _ShopInterface = nullptr;
     engine::GameObject* _Home = nullptr;
     engine::GameObject* _GameBoardView = nullptr;
-    HomeSoloManager* _HomeSoloManager = nullptr;
+    class HomeSoloManager* _HomeSoloManager = nullptr;
     WinSoloView* _WinSoloView = nullptr;
     AvatarsSO* _Avatars = nullptr;
 
-    GameModeEnum GameMode = GameModeEnum::Solo;
-    engine::Action<> BoardGameViewOpenAction;
-
-    const struct SoloModeSetting* SoloModeSetting() const { return _SoloModeSetting; }
+    const struct SoloModeSetting* SoloModeSetting() const override { return _SoloModeSetting; }
     AvatarsSO* Avatars() const { return _Avatars; }
-    engine::GameObject* ShopInterface() const { return _ShopInterface; }
+    engine::GameObject* ShopInterface() const override { return _ShopInterface; }
+    class HomeSoloManager* HomeSoloManager() const override { return _HomeSoloManager; }
     void SetShopInterface(engine::GameObject* shop) { _ShopInterface = shop; }
     class TournamentPreviewManager* TournamentPreviewManager() const { return _tournamentPreviewManager; }
-    AdsManagerAbstract* AdsManager() const { return _adsManager; }
+    AdsManagerAbstract* AdsManager() const override { return _adsManager; }
     class GamePlayController* GamePlayController() const { return _gamePlayController; }
-    class RemoteConfigManager* RemoteConfigManager() const { return _remoteConfigManager; }
+    class RemoteConfigManager* RemoteConfigManager() const override { return _remoteConfigManager; }
     class SettingsManagers* SettingsManagers() const { return _settingsManagers; }
     class StoreManager* StoreManager() const { return _storeManager; }
 
-    bool FirstTimeOpen() const;
+    bool FirstTimeOpen() const override;
     void SetFirstTimeOpen(bool value);
 
-    void LaunchGame();
-    void Retry();
-    void OpenSetting();
-    void OpenWinSoloView(int reward);
-    void OpenWinTournamentView(int64_t score);
-    void OpenTournamentPreView();
-    void OpenBoutique();
-    void OpenSoloHome(bool withAnimation);
-    void OpenHome();
-    void OpenBoadGame();
-    void ReturnHomeMode();
-    void OpenTournamentHome();
-    void OpenAccountView();
+    void LaunchGame() override;
+    void Retry() override;
+    void OpenSetting() override;
+    void OpenWinSoloView(int reward) override;
+    void OpenWinTournamentView(int64_t score) override;
+    void OpenTournamentPreView() override;
+    void OpenBoutique() override;
+    void OpenSoloHome(bool withAnimation) override;
+    void OpenHome() override;
+    void OpenBoadGame() override;
+    void ReturnHomeMode() override;
+    void OpenTournamentHome() override;
+    void OpenAccountView() override;
     void RequestReviewLevel();
     void RequestReview();
-    void LaunchReviewFlowLevel();
+    void LaunchReviewFlowLevel() override;
     void LaunchReviewFlow();
-    engine::Color ColorTheme() const;
-    void SendMail();
+    engine::Color ColorTheme() const override;
+    void SendMail() override;
     // The back key: closes the top popup or overlay, else goes back one view.
     void Back();
 
@@ -90,7 +89,7 @@ public:
     // Coins for the first launch: the remote value truncated, or the local
     // default when the remote one is not a count from 0 to this maximum.
     static constexpr double MaxInitialCoins = 1000000;
-    int InitialCoinCount() const;
+    int InitialCoinCount() const override;
     bool HasReviewTicket() const { return _playReviewInfo.has_value(); }
 
     void Start() override;

@@ -1,4 +1,4 @@
-#include "game/shell/BackNavigation.h"
+#include "game/root/BackNavigation.h"
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Shell.h"
@@ -12,9 +12,9 @@
 #include "game/online/WinTournamentView.h"
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupManager.h"
-#include "game/shell/GameController.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/SettingsManagers.h"
+#include "game/root/GameController.h"
+#include "game/common/LocalizationManager.h"
+#include "game/root/SettingsManagers.h"
 
 namespace zorvic {
 namespace {

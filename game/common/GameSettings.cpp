@@ -1,4 +1,4 @@
-#include "game/shell/GameSettings.h"
+#include "game/common/GameSettings.h"
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/shell/GameSettings.h"
+#include "game/common/GameSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/shell/RemoteNumber.h"
+#include "game/common/RemoteNumber.h"
 
 #include <charconv>
 #include <cmath>

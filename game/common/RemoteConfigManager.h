@@ -4,7 +4,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
-#include "game/shell/RemoteConfigSetting.h"
+#include "game/common/RemoteConfigSetting.h"
 
 namespace sdk {
 class IRemoteConfigService;

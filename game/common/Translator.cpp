@@ -1,10 +1,10 @@
-#include "game/shell/Translator.h"
+#include "game/common/Translator.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "game/shell/LocalizationManager.h"
-#include "game/shell/StringExtension.h"
+#include "game/common/LocalizationManager.h"
+#include "game/common/StringExtension.h"
 
 namespace zorvic {
 

@@ -1,11 +1,11 @@
-#include "game/shell/DebugManager.h"
+#include "game/root/DebugManager.h"
 
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Shell.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/shell/GameSettings.h"
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/GameSettings.h"
+#include "game/common/PreferenceKeys.h"
 #include "game/store/StoreManager.h"
 
 namespace zorvic {

@@ -1,4 +1,4 @@
-#include "game/shell/PreferenceKeys.h"
+#include "game/common/PreferenceKeys.h"
 
 #include <algorithm>
 #include <charconv>
