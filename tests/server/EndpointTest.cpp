@@ -155,6 +155,7 @@ TEST_P(Endpoints, PostScoreKeepsEachPlayersBestAndRanksEqualTimesTogether) {
     EXPECT_EQ(worse.json["score"], 10000);
     EXPECT_EQ(worse.json["rank"], 1);
 
+    s.Published();
     const Json list = Json::parse(ReadText(s.PublicFile("tournaments.json")));
     Json ranking;
     for (const Json& tournament : list)

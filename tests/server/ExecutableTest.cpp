@@ -22,6 +22,18 @@ std::string RunBinary(const std::string& args, int* status) {
     return out;
 }
 
+// A content file written by the publishing thread soon after the change
+// that asked for it: polled until it is there; the deadline only bounds a failure.
+int GetPublished(const ServerProcess& server, const std::string& path, std::string* body) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = server.Get(path, body);
+    while (status == 404 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        status = server.Get(path, body);
+    }
+    return status;
+}
+
 using Executable = ServerTest;
 
 TEST_P(Executable, PlaysATournamentWithTheShippedSettingsAndLogsNoSecrets) {
@@ -77,7 +89,7 @@ TEST_P(Executable, PlaysATournamentWithTheShippedSettingsAndLogsNoSecrets) {
     ASSERT_TRUE(claimed);
     EXPECT_EQ(Json::parse(claimed->body)["signature"],
               Sha256Hex(uuid + "-" + std::to_string(id) + "-" + shipped.claimSalt + "-120"));
-    EXPECT_EQ(server.Get("/zorvic/tournament_" + std::to_string(id) + ".json", &body), 200);
+    EXPECT_EQ(GetPublished(server, "/zorvic/tournament_" + std::to_string(id) + ".json", &body), 200);
     EXPECT_EQ(Json::parse(body), Json::parse(R"([{"u":"Zed","r":1,"s":4321,"a":4}])"));
 
     // One line per request; never a salt, a signature or an account id.
