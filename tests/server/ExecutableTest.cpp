@@ -100,6 +100,25 @@ TEST_P(Executable, PlaysATournamentWithTheShippedSettingsAndLogsNoSecrets) {
         EXPECT_EQ(log.find(secret), std::string::npos) << "the log shows a secret";
 }
 
+// The tournament is stored whatever happens to the content files: a failed
+// publish has its own message and the command still succeeds.
+TEST_P(Executable, TournamentCreateSucceedsWhenTheContentFilesCannotBeWritten) {
+    TempDir dir;
+    const std::string notAFolder = dir.path + "/public";
+    std::ofstream(notAFolder) << "a file where the content folder goes";
+    std::string storage = " --data-dir " + dir.path + "/data --assets " + std::string(ZORVIC_SOURCE_DIR) + "/assets";
+    if (GetParam() == "PostgreSQL") storage += " --database '" + database_->Where() + "'";
+    int status = -1;
+    const std::string out =
+        RunBinary("tournament create --lang en --list L001-en --public-dir " + notAFolder + storage, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("warning: the change is stored but the content files were not updated"), std::string::npos)
+        << out;
+    const std::string listed = RunBinary("tournament list" + storage, &status);
+    EXPECT_EQ(status, 0) << listed;
+    EXPECT_NE(listed.find("\"L001-en\""), std::string::npos) << listed;
+}
+
 ZORVIC_BOTH_BACKENDS(Executable);
 
 TEST(ExecutableFlags, HelpNamesEveryFlagAndBadFlagsExitTwo) {
