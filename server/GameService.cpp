@@ -251,19 +251,25 @@ Answer GameService::PostScore(const std::string& body) {
     bool improved = false;
     db_.Run([&](Transaction& tx) {
         improved = false;
-        const std::optional<Tournament> t = ReadTournament(tx, tournamentId, true);
-        if (!t) return void(answer = Error(404, "unknown_tournament"));
-        if (t->closed != 0 || now >= t->endDate || now < t->startDate)
+        // Every statement is a round trip on PostgreSQL: the tournament (share
+        // locked against a concurrent close) and the account in one.
+        const auto found = tx.Query(std::string("SELECT ") + kTournamentColumns +
+                                        ", (SELECT COUNT(*) FROM players WHERE uuid = $2)"
+                                        " FROM tournaments WHERE tournament_id = $1" + db_.ShareLock(),
+                                    {tournamentId, key});
+        if (found.empty()) return void(answer = Error(404, "unknown_tournament"));
+        const Tournament t = TournamentFromRow(found[0]);
+        if (t.closed != 0 || now >= t.endDate || now < t.startDate)
             return void(answer = Error(409, "tournament_closed"));
-        if (tx.Query("SELECT 1 FROM players WHERE uuid = $1", {key}).empty())
-            return void(answer = Error(400, "bad_request"));
+        if (found[0].Int(15) == 0) return void(answer = Error(400, "bad_request"));
         if (tx.Execute("INSERT INTO score_nonces (uuid, tournament_id, ts, accepted_at) VALUES ($1, $2, $3, $4)"
                        " ON CONFLICT DO NOTHING",
                        {key, tournamentId, ts, now}) == 0)
             return void(answer = Error(409, "replayed_score"));
         // The player's row is locked before it changes, so the rank tree
         // learns the exact time it replaced.
-        const std::string heldSql = "SELECT score FROM scores WHERE tournament_id = $1 AND uuid = $2" + db_.UpdateLock();
+        const std::string heldSql = "SELECT score, ts, signature, updated_at FROM scores"
+                                    " WHERE tournament_id = $1 AND uuid = $2" + db_.UpdateLock();
         std::vector<Row> held = tx.Query(heldSql, {tournamentId, key});
         if (held.empty()) {
             improved = tx.Execute("INSERT INTO scores (tournament_id, uuid, score, ts, signature, updated_at)"
@@ -280,10 +286,8 @@ Answer GameService::PostScore(const std::string& body) {
             rank_index::Move(tx, tournamentId, held[0].Int(0), score);
             improved = true;
         }
-        const Row best = tx.Query("SELECT score, ts, signature, updated_at FROM scores"
-                                  " WHERE tournament_id = $1 AND uuid = $2",
-                                  {tournamentId, key})
-                             .at(0);
+        const Row best = improved ? Row{{std::to_string(score), std::to_string(ts), signature, std::to_string(now)}}
+                                  : held.at(0);
         rank = rank_index::Better(tx, tournamentId, best.Int(0)) + 1;
         answer = Answer{200, Json{{"user_uuid", userUuid},
                                   {"uuid", userUuid},
@@ -315,7 +319,7 @@ Answer GameService::UserInfo(const std::string& uuid) {
                                    " ORDER BY tournament_id DESC LIMIT $2",
                                    {key, static_cast<int64_t>(kInfoRows)});
         for (const Row& r : owed) {
-            const std::optional<Tournament> t = ReadTournament(tx, r.Int(0), false);
+            const std::optional<Tournament> t = ReadTournament(tx, r.Int(0));
             if (!t) continue;
             rewards.push_back(Json{{"rank", r.Int(1)},
                                    {"reward", r.Int(2)},
@@ -373,10 +377,9 @@ Answer GameService::ClaimReward(const std::string& body) {
     return Answer{200, Json{{"user_uuid", userUuid}, {"tournament_id", tournamentId}, {"signature", Sha256Hex(preimage)}}};
 }
 
-std::optional<Tournament> GameService::ReadTournament(Transaction& tx, int64_t id, bool lock) {
-    const auto rows = tx.Query(std::string("SELECT ") + kTournamentColumns + " FROM tournaments WHERE tournament_id = $1" +
-                                   (lock ? db_.ShareLock() : ""),
-                               {id});
+std::optional<Tournament> GameService::ReadTournament(Transaction& tx, int64_t id) {
+    const auto rows =
+        tx.Query(std::string("SELECT ") + kTournamentColumns + " FROM tournaments WHERE tournament_id = $1", {id});
     if (rows.empty()) return std::nullopt;
     return TournamentFromRow(rows[0]);
 }
@@ -428,7 +431,7 @@ bool GameService::CloseTournament(int64_t id) {
         if (tx.Execute("UPDATE tournaments SET closed = 1, results_complete = 0 WHERE tournament_id = $1 AND closed = 0",
                        {id}) == 0)
             return;
-        t = ReadTournament(tx, id, false);
+        t = ReadTournament(tx, id);
         if (t->renew) {
             if (const std::optional<TournamentSpec> next = AutoSpec(tx, t->language)) {
                 TournamentSpec spec = *next;
@@ -554,7 +557,7 @@ std::vector<Tournament> GameService::Tournaments() {
 
 std::optional<Tournament> GameService::FindTournament(int64_t id) {
     std::optional<Tournament> t;
-    db_.Read([&](Transaction& tx) { t = ReadTournament(tx, id, false); });
+    db_.Read([&](Transaction& tx) { t = ReadTournament(tx, id); });
     return t;
 }
 

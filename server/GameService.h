@@ -108,7 +108,7 @@ public:
     const Clock& clock() const { return clock_; }
 
 private:
-    std::optional<Tournament> ReadTournament(Transaction& tx, int64_t id, bool lock);
+    std::optional<Tournament> ReadTournament(Transaction& tx, int64_t id);
     int64_t InsertTournament(Transaction& tx, const TournamentSpec& spec);
     std::optional<TournamentSpec> AutoSpec(Transaction& tx, const std::string& language);
     std::vector<RankRow> RankingIn(Transaction& tx, const Tournament& t, int limit);
