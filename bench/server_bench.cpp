@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,27 +160,16 @@ double Percentile(std::vector<double>& values, size_t percent) {
     return values[std::min(values.size() - 1, values.size() * percent / 100)];
 }
 
-void ScorePosts(benchmark::State& state, bool postgres) {
-    BenchStorage storage(postgres);
-    if (!storage.db()) {
-        state.SkipWithError("no PostgreSQL cluster: set ZORVIC_TEST_POSTGRES_URL");
-        return;
-    }
-    ManualClock clock(kStart);
-    GameService service(*storage.db(), clock, BenchSettings());
-    Publisher publisher(service, storage.folder() + "/public", {});
-    service.SetOnPublicChange([&] { publisher.PublishTournaments(); });
-    const int64_t tournament = service.CreateTournament(OneList(100'000'000));
-    const std::vector<std::string> players = AddPlayers(*storage.db(), 0, kClients);
-    HttpOptions http;
-    http.threads = kClients;
-    http.ratePerMinute = 0;
-    http.log = false;
-    HttpServer server(service, publisher, http);
-    const int port = server.Bind();
-    std::thread serving([&] { server.Run(); });
-    while (!server.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Sends one score body; answers "" when it was answered 200, else what went wrong.
+using Poster = std::function<std::string(const std::string& body)>;
 
+// Rounds of kClients clients each sending kPostsPerClient posts at once
+// through the poster `connect` gives each client; counts posts per second
+// and their p50 and p99 latency.
+void PostRounds(benchmark::State& state, ManualClock& clock, const std::vector<std::string>& players,
+                int64_t tournament, const std::function<Poster(int)>& connect) {
+    std::vector<Poster> posters;
+    for (int c = 0; c < kClients; ++c) posters.push_back(connect(c));
     std::vector<double> latencies;
     int64_t round = 0;
     for (auto _ : state) {
@@ -192,22 +183,15 @@ void ScorePosts(benchmark::State& state, bool postgres) {
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c) {
             clients.emplace_back([&, c] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_keep_alive(true);
-                // Posts queue behind one another on SQLite's single writer: a slow answer is a result, not a failure.
-                client.set_read_timeout(120, 0);
                 for (int i = 0; i < kPostsPerClient; ++i) {
                     const std::string body = RoundPost(players, tournament, base, round, c, i);
                     const auto start = std::chrono::steady_clock::now();
-                    const auto result = client.Post("/zorvic/tournament/score", body, "application/json");
+                    const std::string failure = posters[static_cast<size_t>(c)](body);
                     perClient[static_cast<size_t>(c)].push_back(
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                    if (!result || result->status != 200) {
-                        if (failures.fetch_add(1) == 0) {
-                            std::lock_guard<std::mutex> lock(firstFailureMutex);
-                            firstFailure = result ? std::to_string(result->status) + " " + result->body
-                                                  : "no answer (" + httplib::to_string(result.error()) + ")";
-                        }
+                    if (!failure.empty() && failures.fetch_add(1) == 0) {
+                        std::lock_guard<std::mutex> lock(firstFailureMutex);
+                        firstFailure = failure;
                     }
                 }
             });
@@ -219,12 +203,60 @@ void ScorePosts(benchmark::State& state, bool postgres) {
             break;
         }
     }
-    server.Stop();
-    serving.join();
     if (latencies.empty()) return;
     state.SetItemsProcessed(static_cast<int64_t>(latencies.size()));
     state.counters["p50_ms"] = Percentile(latencies, 50);
     state.counters["p99_ms"] = Percentile(latencies, 99);
+}
+
+// What both post benches share: storage, a service publishing as the server
+// does, one open tournament and kClients players.
+struct PostSetup {
+    explicit PostSetup(bool postgres) : storage(postgres) {
+        if (!storage.db()) return;
+        service.emplace(*storage.db(), clock, BenchSettings());
+        publisher.emplace(*service, storage.folder() + "/public", Publisher::Options{});
+        service->SetOnPublicChange([this] { publisher->PublishTournaments(); });
+        tournament = service->CreateTournament(OneList(100'000'000));
+        players = AddPlayers(*storage.db(), 0, kClients);
+    }
+    BenchStorage storage;
+    ManualClock clock{kStart};
+    std::optional<GameService> service;
+    std::optional<Publisher> publisher;
+    int64_t tournament = 0;
+    std::vector<std::string> players;
+};
+
+void ScorePosts(benchmark::State& state, bool postgres) {
+    PostSetup setup(postgres);
+    if (!setup.service) {
+        state.SkipWithError("no PostgreSQL cluster: set ZORVIC_TEST_POSTGRES_URL");
+        return;
+    }
+    HttpOptions http;
+    http.threads = kClients;
+    http.ratePerMinute = 0;
+    http.log = false;
+    HttpServer server(*setup.service, *setup.publisher, http);
+    const int port = server.Bind();
+    std::thread serving([&] { server.Run(); });
+    while (!server.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    PostRounds(state, setup.clock, setup.players, setup.tournament, [port](int) -> Poster {
+        auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
+        client->set_keep_alive(true);
+        // Posts queue behind one another on SQLite's single writer: a slow answer is a result, not a failure.
+        client->set_read_timeout(120, 0);
+        return [client](const std::string& body) -> std::string {
+            const auto result = client->Post("/zorvic/tournament/score", body, "application/json");
+            if (result && result->status == 200) return "";
+            return result ? std::to_string(result->status) + " " + result->body
+                          : "no answer (" + httplib::to_string(result.error()) + ")";
+        };
+    });
+    server.Stop();
+    serving.join();
 }
 
 void PublishTenThousand(benchmark::State& state, bool postgres) {
@@ -254,48 +286,18 @@ void PublishTenThousand(benchmark::State& state, bool postgres) {
 // The baseline of ScorePosts: the same 64 clients and posts, straight on the
 // service (parse, signature check, the transaction), without HTTP.
 void StraightPosts(benchmark::State& state, bool postgres) {
-    BenchStorage storage(postgres);
-    if (!storage.db()) {
+    PostSetup setup(postgres);
+    if (!setup.service) {
         state.SkipWithError("no PostgreSQL cluster: set ZORVIC_TEST_POSTGRES_URL");
         return;
     }
-    ManualClock clock(kStart);
-    GameService service(*storage.db(), clock, BenchSettings());
-    Publisher publisher(service, storage.folder() + "/public", {});
-    service.SetOnPublicChange([&] { publisher.PublishTournaments(); });
-    const int64_t tournament = service.CreateTournament(OneList(100'000'000));
-    const std::vector<std::string> players = AddPlayers(*storage.db(), 0, kClients);
-    std::vector<double> latencies;
-    int64_t round = 0;
-    for (auto _ : state) {
-        const int64_t base = kStart + 1000 * ++round;
-        clock.Set(base + kPostsPerClient / 2);
-        std::vector<std::vector<double>> perClient(kClients);
-        std::atomic<int> failures{0};
-        std::vector<std::thread> clients;
-        for (int c = 0; c < kClients; ++c) {
-            clients.emplace_back([&, c] {
-                for (int i = 0; i < kPostsPerClient; ++i) {
-                    const std::string body = RoundPost(players, tournament, base, round, c, i);
-                    const auto start = std::chrono::steady_clock::now();
-                    const Answer answer = service.PostScore(body);
-                    perClient[static_cast<size_t>(c)].push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                    if (answer.status != 200) failures.fetch_add(1);
-                }
-            });
-        }
-        for (std::thread& t : clients) t.join();
-        for (const auto& l : perClient) latencies.insert(latencies.end(), l.begin(), l.end());
-        if (failures.load() > 0) {
-            state.SkipWithError("a score post failed");
-            break;
-        }
-    }
-    if (latencies.empty()) return;
-    state.SetItemsProcessed(static_cast<int64_t>(latencies.size()));
-    state.counters["p50_ms"] = Percentile(latencies, 50);
-    state.counters["p99_ms"] = Percentile(latencies, 99);
+    GameService& service = *setup.service;
+    PostRounds(state, setup.clock, setup.players, setup.tournament, [&](int) -> Poster {
+        return [&](const std::string& body) -> std::string {
+            const Answer answer = service.PostScore(body);
+            return answer.status == 200 ? "" : std::to_string(answer.status) + " " + answer.body.dump();
+        };
+    });
 }
 
 constexpr int kRanked = 100'000;
