@@ -44,13 +44,22 @@ public:
     virtual ~Database() = default;
     // Runs `body` in one transaction: committed when it returns, rolled back
     // when it throws (the exception goes on).
+    // A failure of the connection before the commit (a PostgreSQL restart)
+    // runs `body` once more on a fresh connection, so it must only write to
+    // its own outputs after resetting them.
     virtual void Run(const std::function<void(Transaction&)>& body) = 0;
-    // " FOR SHARE" where the back-end locks rows read in a transaction ("" for
-    // SQLite, whose write transactions already exclude each other).
+    // Runs a `body` that only reads. SQLite answers it from a reader
+    // connection that neither waits for the writer nor holds it up.
+    virtual void Read(const std::function<void(Transaction&)>& body) { Run(body); }
+    // " FOR SHARE" / " FOR UPDATE" where the back-end locks rows read in a
+    // transaction ("" for SQLite, whose write transactions already exclude
+    // each other).
     virtual std::string ShareLock() const = 0;
+    virtual std::string UpdateLock() const = 0;
     // Column definition of an auto-numbered integer key.
     virtual std::string SerialKey() const = 0;
-    // Creates the tables if they are missing.
+    // Creates the tables if they are missing and brings an older schema up
+    // to date.
     void Migrate();
     virtual std::string Name() const = 0;
 };

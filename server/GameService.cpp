@@ -6,6 +6,7 @@
 
 #include "server/Catalogue.h"
 #include "server/Crypto.h"
+#include "server/RankIndex.h"
 #include "server/Username.h"
 
 namespace zorvic::server {
@@ -15,10 +16,50 @@ using Json = nlohmann::ordered_json;
 
 Answer Error(int status, const char* name) { return Answer{status, Json{{"error", name}}}; }
 
+// Request objects have nine members at most; a wider one is refused before
+// it is built, since each member inserted into an ordered object is compared
+// with all the members before it (quadratic in the object's width).
+constexpr size_t kMaxMembers = 64;
+
+class WidthCheck final : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        members_.push_back(0);
+        return true;
+    }
+    bool key(string_t&) override { return ++members_.back() <= kMaxMembers; }
+    bool end_object() override {
+        members_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::vector<size_t> members_;
+};
+
 std::optional<Json> ParseObject(const std::string& body) {
+    WidthCheck check;
+    if (!Json::sax_parse(body, &check, nlohmann::detail::input_format_t::json, true, false)) return std::nullopt;
     Json json = Json::parse(body, nullptr, false);
     if (!json.is_object()) return std::nullopt;
     return json;
+}
+
+// Account ids are matched whatever their letter case (RFC 4122): stored and
+// looked up in lower case, while answers and signatures keep the text sent.
+std::string UuidKey(std::string uuid) {
+    for (char& c : uuid) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return uuid;
 }
 
 // Strict members: a present member of the wrong type fails, and so does a
@@ -48,7 +89,7 @@ bool GetInt32(const Json& o, const char* name, int64_t& out, bool required) {
 
 constexpr const char* kTournamentColumns =
     "tournament_id, language, list_json, start_date, end_date, closed, background_color, coin_cost,"
-    " free_try_count, answer_count, bonus_tile_count, fake_tile_count, lives_count, renew";
+    " free_try_count, answer_count, bonus_tile_count, fake_tile_count, lives_count, renew, results_complete";
 
 Tournament TournamentFromRow(const Row& r) {
     Tournament t;
@@ -66,20 +107,53 @@ Tournament TournamentFromRow(const Row& r) {
     t.fakeTiles = r.Int(11);
     t.lives = r.Int(12);
     t.renew = r.Int(13) != 0;
+    t.resultsComplete = r.Int(14) != 0;
     return t;
 }
 
-// Competition ranks over rows sorted best first: equal times share a rank
-// and the next time takes its place count (1, 2, 2, 4).
-template <typename Rows, typename ScoreOf, typename Each>
-void RankSorted(const Rows& rows, ScoreOf scoreOf, Each each) {
-    int64_t rank = 0;
-    int64_t previous = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int64_t score = scoreOf(rows[i]);
-        if (i == 0 || score != previous) rank = static_cast<int64_t>(i) + 1;
-        previous = score;
-        each(rows[i], rank);
+// Competition ranks of times fed best first: equal times share a rank and
+// the next time takes its place count (1, 2, 2, 4).
+class CompetitionRank {
+public:
+    int64_t Next(int64_t score) {
+        if (seen_ == 0 || score != previous_) rank_ = seen_ + 1;
+        previous_ = score;
+        ++seen_;
+        return rank_;
+    }
+
+private:
+    int64_t seen_ = 0;
+    int64_t rank_ = 0;
+    int64_t previous_ = 0;
+};
+
+// Results are inserted by statements of these row counts, largest first, so
+// a handful of statement texts serve every chunk size.
+constexpr size_t kInsertSizes[] = {256, 64, 16, 4, 1};
+
+struct ResultRow {
+    std::string uuid;
+    int64_t rank, score, reward;
+};
+
+void InsertResults(Transaction& tx, int64_t tournament, const std::vector<ResultRow>& rows) {
+    size_t next = 0;
+    for (const size_t size : kInsertSizes) {
+        while (rows.size() - next >= size) {
+            std::string sql = "INSERT INTO results (tournament_id, uuid, rank, score, reward, claimed_at) VALUES ";
+            Params params{tournament};
+            for (size_t i = 0; i < size; ++i) {
+                const ResultRow& r = rows[next + i];
+                const size_t at = params.size() + 1;
+                sql += (i ? ", ($1, $" : "($1, $") + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
+                       std::to_string(at + 2) + ", $" + std::to_string(at + 3) + ", 0)";
+                params.insert(params.end(), {r.uuid, r.rank, r.score, r.reward});
+            }
+            // A close resumed after a crash finds its first rows already there.
+            tx.Execute(sql + " ON CONFLICT DO NOTHING", params);
+            next += size;
+        }
     }
 }
 
@@ -148,7 +222,7 @@ Answer GameService::CreatePlayer(const std::string& body) {
         inserted = tx.Execute(
             "INSERT INTO players (uuid, username, name_key, avatar_id, signature, created_at)"
             " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING",
-            {newUuid, username, *key, avatar, issued, clock_.Now()});
+            {UuidKey(newUuid), username, *key, avatar, issued, clock_.Now()});
     });
     if (inserted == 0) return Error(409, "unavailable_username");
     return Answer{200, Json{{"username", username}, {"avatar_id", avatar}, {"signature", issued}, {"uuid", newUuid}}};
@@ -172,33 +246,49 @@ Answer GameService::PostScore(const std::string& body) {
     const int64_t now = clock_.Now();
     if (std::llabs(now - ts) > options_.timestampWindow) return Error(400, "stale_timestamp");
 
+    const std::string key = UuidKey(userUuid);
     Answer answer;
     bool improved = false;
     db_.Run([&](Transaction& tx) {
-        const std::optional<Tournament> t = ReadTournament(tx, tournamentId, true);
-        if (!t) return void(answer = Error(404, "unknown_tournament"));
-        if (t->closed != 0 || now >= t->endDate || now < t->startDate)
+        improved = false;
+        // Every statement is a round trip on PostgreSQL: the tournament (share
+        // locked against a concurrent close) and the account in one.
+        const auto found = tx.Query(std::string("SELECT ") + kTournamentColumns +
+                                        ", (SELECT COUNT(*) FROM players WHERE uuid = $2)"
+                                        " FROM tournaments WHERE tournament_id = $1" + db_.ShareLock(),
+                                    {tournamentId, key});
+        if (found.empty()) return void(answer = Error(404, "unknown_tournament"));
+        const Tournament t = TournamentFromRow(found[0]);
+        if (t.closed != 0 || now >= t.endDate || now < t.startDate)
             return void(answer = Error(409, "tournament_closed"));
-        if (tx.Query("SELECT 1 FROM players WHERE uuid = $1", {userUuid}).empty())
-            return void(answer = Error(400, "bad_request"));
+        if (found[0].Int(15) == 0) return void(answer = Error(400, "bad_request"));
         if (tx.Execute("INSERT INTO score_nonces (uuid, tournament_id, ts, accepted_at) VALUES ($1, $2, $3, $4)"
                        " ON CONFLICT DO NOTHING",
-                       {userUuid, tournamentId, ts, now}) == 0)
+                       {key, tournamentId, ts, now}) == 0)
             return void(answer = Error(409, "replayed_score"));
-        improved = tx.Execute("INSERT INTO scores (tournament_id, uuid, score, ts, signature, updated_at)"
-                              " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (tournament_id, uuid) DO UPDATE SET"
-                              " score = excluded.score, ts = excluded.ts, signature = excluded.signature,"
-                              " updated_at = excluded.updated_at WHERE excluded.score < scores.score",
-                              {tournamentId, userUuid, score, ts, signature, now}) > 0;
-        const Row best = tx.Query("SELECT score, ts, signature, updated_at FROM scores"
-                                  " WHERE tournament_id = $1 AND uuid = $2",
-                                  {tournamentId, userUuid})
-                             .at(0);
-        const int64_t better =
-            tx.Query("SELECT COUNT(*) FROM scores WHERE tournament_id = $1 AND score < $2", {tournamentId, best.Int(0)})
-                .at(0)
-                .Int(0);
-        rank = better + 1;
+        // The player's row is locked before it changes, so the rank tree
+        // learns the exact time it replaced.
+        const std::string heldSql = "SELECT score, ts, signature, updated_at FROM scores"
+                                    " WHERE tournament_id = $1 AND uuid = $2" + db_.UpdateLock();
+        std::vector<Row> held = tx.Query(heldSql, {tournamentId, key});
+        if (held.empty()) {
+            improved = tx.Execute("INSERT INTO scores (tournament_id, uuid, score, ts, signature, updated_at)"
+                                  " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING",
+                                  {tournamentId, key, score, ts, signature, now}) > 0;
+            if (improved) rank_index::Move(tx, tournamentId, 0, score);
+            // Else another post of the same player inserted it first.
+            else held = tx.Query(heldSql, {tournamentId, key});
+        }
+        if (!held.empty() && score < held[0].Int(0)) {
+            tx.Execute("UPDATE scores SET score = $3, ts = $4, signature = $5, updated_at = $6"
+                       " WHERE tournament_id = $1 AND uuid = $2",
+                       {tournamentId, key, score, ts, signature, now});
+            rank_index::Move(tx, tournamentId, held[0].Int(0), score);
+            improved = true;
+        }
+        const Row best = improved ? Row{{std::to_string(score), std::to_string(ts), signature, std::to_string(now)}}
+                                  : held.at(0);
+        rank = rank_index::Better(tx, tournamentId, best.Int(0)) + 1;
         answer = Answer{200, Json{{"user_uuid", userUuid},
                                   {"uuid", userUuid},
                                   {"tournament_id", tournamentId},
@@ -217,16 +307,19 @@ Answer GameService::UserInfo(const std::string& uuid) {
     Json scores = Json::array();
     if (uuid.empty()) return Answer{200, Json{{"rewards", rewards}, {"scores", scores}}};
     if (!LooksLikeUuid(uuid)) return Error(400, "bad_request");
-    db_.Run([&](Transaction& tx) {
+    const std::string key = UuidKey(uuid);
+    db_.Read([&](Transaction& tx) {
+        rewards = Json::array();
+        scores = Json::array();
         // Bounded so the answer stays far below the game's 1 MiB limit: the
         // newest rewards first, older ones listed once these are claimed; the
         // game fetches a full ranking from the content host anyway.
         const auto owed = tx.Query("SELECT tournament_id, rank, reward, score FROM results"
                                    " WHERE uuid = $1 AND reward > 0 AND claimed_at = 0"
                                    " ORDER BY tournament_id DESC LIMIT $2",
-                                   {uuid, static_cast<int64_t>(kInfoRows)});
+                                   {key, static_cast<int64_t>(kInfoRows)});
         for (const Row& r : owed) {
-            const std::optional<Tournament> t = ReadTournament(tx, r.Int(0), false);
+            const std::optional<Tournament> t = ReadTournament(tx, r.Int(0));
             if (!t) continue;
             rewards.push_back(Json{{"rank", r.Int(1)},
                                    {"reward", r.Int(2)},
@@ -234,12 +327,13 @@ Answer GameService::UserInfo(const std::string& uuid) {
                                    {"tournament", TournamentJson(*t, RankingIn(tx, *t, kInfoRows))},
                                    {"tournament_id", t->id}});
         }
+        // A final rank once the tournament has its results, the live one before.
         const auto played = tx.Query(
             "SELECT s.tournament_id, s.score, s.ts, s.signature, s.updated_at, r.rank,"
-            " (SELECT COUNT(*) FROM scores b WHERE b.tournament_id = s.tournament_id AND b.score < s.score)"
+            " CASE WHEN r.rank IS NULL THEN " + rank_index::BetterSubquery("s.tournament_id", "s.score") + " END"
             " FROM scores s LEFT JOIN results r ON r.tournament_id = s.tournament_id AND r.uuid = s.uuid"
             " WHERE s.uuid = $1 ORDER BY s.updated_at DESC, s.tournament_id DESC LIMIT $2",
-            {uuid, static_cast<int64_t>(kInfoRows)});
+            {key, static_cast<int64_t>(kInfoRows)});
         for (const Row& r : played) {
             const int64_t rank = r.Text(5).empty() ? r.Int(6) + 1 : r.Int(5);
             scores.push_back(Json{{"user_uuid", uuid},
@@ -264,15 +358,17 @@ Answer GameService::ClaimReward(const std::string& body) {
         !GetString(*o, "error", error, false) || !GetString(*o, "signature", signature, false))
         return Error(400, "bad_request");
     if (!LooksLikeUuid(userUuid)) return Error(400, "bad_request");
+    const std::string key = UuidKey(userUuid);
     std::optional<int64_t> paid;
     db_.Run([&](Transaction& tx) {
+        paid.reset();
         const auto rows = tx.Query("SELECT reward, claimed_at FROM results WHERE tournament_id = $1 AND uuid = $2",
-                                   {tournamentId, userUuid});
+                                   {tournamentId, key});
         if (rows.empty() || rows[0].Int(0) <= 0) return;
         // Paid once: a repeated claim finds it marked and gets the same answer.
         if (rows[0].Int(1) == 0)
             tx.Execute("UPDATE results SET claimed_at = $3 WHERE tournament_id = $1 AND uuid = $2 AND claimed_at = 0",
-                       {tournamentId, userUuid, std::max<int64_t>(clock_.Now(), 1)});
+                       {tournamentId, key, std::max<int64_t>(clock_.Now(), 1)});
         paid = rows[0].Int(0);
     });
     if (!paid) return Error(404, "no_reward");
@@ -281,10 +377,9 @@ Answer GameService::ClaimReward(const std::string& body) {
     return Answer{200, Json{{"user_uuid", userUuid}, {"tournament_id", tournamentId}, {"signature", Sha256Hex(preimage)}}};
 }
 
-std::optional<Tournament> GameService::ReadTournament(Transaction& tx, int64_t id, bool lock) {
-    const auto rows = tx.Query(std::string("SELECT ") + kTournamentColumns + " FROM tournaments WHERE tournament_id = $1" +
-                                   (lock ? db_.ShareLock() : ""),
-                               {id});
+std::optional<Tournament> GameService::ReadTournament(Transaction& tx, int64_t id) {
+    const auto rows =
+        tx.Query(std::string("SELECT ") + kTournamentColumns + " FROM tournaments WHERE tournament_id = $1", {id});
     if (rows.empty()) return std::nullopt;
     return TournamentFromRow(rows[0]);
 }
@@ -328,22 +423,15 @@ std::optional<TournamentSpec> GameService::AutoSpec(Transaction& tx, const std::
 }
 
 bool GameService::CloseTournament(int64_t id) {
-    bool closed = false;
+    std::optional<Tournament> t;
     db_.Run([&](Transaction& tx) {
+        t.reset();
         // The update takes the row's write lock first, so two closers (or a
         // score post holding its share lock) run one after the other.
-        if (tx.Execute("UPDATE tournaments SET closed = 1 WHERE tournament_id = $1 AND closed = 0", {id}) == 0) return;
-        const std::optional<Tournament> t = ReadTournament(tx, id, false);
-        const auto rows = tx.Query("SELECT uuid, score FROM scores WHERE tournament_id = $1"
-                                   " ORDER BY score, updated_at, uuid",
-                                   {id});
-        RankSorted(
-            rows, [](const Row& r) { return r.Int(1); },
-            [&](const Row& r, int64_t rank) {
-                tx.Execute("INSERT INTO results (tournament_id, uuid, rank, score, reward, claimed_at)"
-                           " VALUES ($1, $2, $3, $4, $5, 0)",
-                           {id, r.Text(0), rank, r.Int(1), RewardForRank(rank, t->coinCost)});
-            });
+        if (tx.Execute("UPDATE tournaments SET closed = 1, results_complete = 0 WHERE tournament_id = $1 AND closed = 0",
+                       {id}) == 0)
+            return;
+        t = ReadTournament(tx, id);
         if (t->renew) {
             if (const std::optional<TournamentSpec> next = AutoSpec(tx, t->language)) {
                 TournamentSpec spec = *next;
@@ -355,20 +443,70 @@ bool GameService::CloseTournament(int64_t id) {
                 InsertTournament(tx, spec);
             }
         }
-        closed = true;
     });
-    if (closed) Changed();
-    return closed;
+    if (!t) return false;
+    WriteResults(*t);
+    Changed();
+    return true;
+}
+
+void GameService::WriteResults(const Tournament& t) {
+    // One pass over the frozen times, best first, in short transactions: the
+    // SQLite writer is never held for long, and a close cut short resumes.
+    // The live ranks already equal the final ones, so readers see the same
+    // ranks while this runs.
+    CompetitionRank ranks;
+    struct {
+        int64_t score = 0, updatedAt = 0;
+        std::string uuid;
+    } after;
+    for (bool more = true; more;) {
+        db_.Run([&](Transaction& tx) {
+            CompetitionRank chunkRanks = ranks;
+            const auto rows = tx.Query("SELECT uuid, score, updated_at FROM scores WHERE tournament_id = $1"
+                                       " AND (score, updated_at, uuid) > ($2, $3, $4)"
+                                       " ORDER BY score, updated_at, uuid LIMIT $5",
+                                       {t.id, after.score, after.updatedAt, after.uuid, options_.closeChunkRows});
+            std::vector<ResultRow> results;
+            results.reserve(rows.size());
+            for (const Row& r : rows) {
+                const int64_t rank = chunkRanks.Next(r.Int(1));
+                results.push_back(ResultRow{r.Text(0), rank, r.Int(1), RewardForRank(rank, t.coinCost)});
+            }
+            InsertResults(tx, t.id, results);
+            more = static_cast<int64_t>(rows.size()) == options_.closeChunkRows;
+            if (!more) tx.Execute("UPDATE tournaments SET results_complete = 1 WHERE tournament_id = $1", {t.id});
+            // Carried on last: a chunk that fails before here runs again from the same place.
+            if (!rows.empty()) {
+                ranks = chunkRanks;
+                after = {rows.back().Int(1), rows.back().Int(2), rows.back().Text(0)};
+            }
+        });
+    }
+    // Closed tournaments rank from their results: the tree goes, a piece at a time.
+    for (int64_t gone = 1; gone > 0;)
+        db_.Run([&](Transaction& tx) { gone = rank_index::Forget(tx, t.id, options_.closeChunkRows); });
 }
 
 int GameService::CloseDue() {
     std::vector<int64_t> due;
-    db_.Run([&](Transaction& tx) {
+    std::vector<Tournament> unfinished;
+    db_.Read([&](Transaction& tx) {
+        due.clear();
+        unfinished.clear();
         for (const Row& r : tx.Query("SELECT tournament_id FROM tournaments WHERE closed = 0 AND end_date <= $1"
                                      " ORDER BY end_date, tournament_id",
                                      {clock_.Now()}))
             due.push_back(r.Int(0));
+        // Closes cut short by a crash.
+        for (const Row& r : tx.Query(std::string("SELECT ") + kTournamentColumns +
+                                     " FROM tournaments WHERE closed = 1 AND results_complete = 0"))
+            unfinished.push_back(TournamentFromRow(r));
     });
+    for (const Tournament& t : unfinished) {
+        WriteResults(t);
+        Changed();
+    }
     int count = 0;
     for (int64_t id : due) count += CloseTournament(id) ? 1 : 0;
     return count;
@@ -378,6 +516,7 @@ int GameService::SeedTournaments() {
     if (!catalogue_) return 0;
     int made = 0;
     db_.Run([&](Transaction& tx) {
+        made = 0;
         if (tx.Query("SELECT COUNT(*) FROM tournaments").at(0).Int(0) > 0) return;
         for (const std::string& language : catalogue_->Languages()) {
             if (const std::optional<TournamentSpec> spec = AutoSpec(tx, language)) {
@@ -398,7 +537,7 @@ void GameService::PruneNonces() {
 
 std::optional<int64_t> GameService::NextEnd() {
     std::optional<int64_t> next;
-    db_.Run([&](Transaction& tx) {
+    db_.Read([&](Transaction& tx) {
         const Row r = tx.Query("SELECT MIN(end_date) FROM tournaments WHERE closed = 0").at(0);
         if (!r.Text(0).empty()) next = r.Int(0);
     });
@@ -407,7 +546,8 @@ std::optional<int64_t> GameService::NextEnd() {
 
 std::vector<Tournament> GameService::Tournaments() {
     std::vector<Tournament> out;
-    db_.Run([&](Transaction& tx) {
+    db_.Read([&](Transaction& tx) {
+        out.clear();
         for (const Row& r : tx.Query(std::string("SELECT ") + kTournamentColumns +
                                      " FROM tournaments ORDER BY tournament_id"))
             out.push_back(TournamentFromRow(r));
@@ -417,13 +557,13 @@ std::vector<Tournament> GameService::Tournaments() {
 
 std::optional<Tournament> GameService::FindTournament(int64_t id) {
     std::optional<Tournament> t;
-    db_.Run([&](Transaction& tx) { t = ReadTournament(tx, id, false); });
+    db_.Read([&](Transaction& tx) { t = ReadTournament(tx, id); });
     return t;
 }
 
 std::vector<RankRow> GameService::RankingIn(Transaction& tx, const Tournament& t, int limit) {
     std::vector<RankRow> out;
-    if (t.closed != 0) {
+    if (t.closed != 0 && t.resultsComplete) {
         for (const Row& r : tx.Query("SELECT p.username, r.rank, r.score, p.avatar_id FROM results r"
                                      " JOIN players p ON p.uuid = r.uuid WHERE r.tournament_id = $1"
                                      " ORDER BY r.rank, r.score, p.name_key LIMIT $2",
@@ -435,15 +575,14 @@ std::vector<RankRow> GameService::RankingIn(Transaction& tx, const Tournament& t
                                " JOIN players p ON p.uuid = s.uuid WHERE s.tournament_id = $1"
                                " ORDER BY s.score, s.updated_at, p.name_key LIMIT $2",
                                {t.id, static_cast<int64_t>(limit)});
-    RankSorted(
-        rows, [](const Row& r) { return r.Int(1); },
-        [&](const Row& r, int64_t rank) { out.push_back(RankRow{r.Text(0), rank, r.Int(1), r.Int(2)}); });
+    CompetitionRank ranks;
+    for (const Row& r : rows) out.push_back(RankRow{r.Text(0), ranks.Next(r.Int(1)), r.Int(1), r.Int(2)});
     return out;
 }
 
 std::vector<RankRow> GameService::Ranking(const Tournament& t, int limit) {
     std::vector<RankRow> out;
-    db_.Run([&](Transaction& tx) { out = RankingIn(tx, t, limit); });
+    db_.Read([&](Transaction& tx) { out = RankingIn(tx, t, limit); });
     return out;
 }
 

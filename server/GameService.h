@@ -46,6 +46,7 @@ struct Tournament {
     std::string color;
     int64_t coinCost = 0, freeTries = 0, answerCount = 0, bonusTiles = 0, fakeTiles = 0, lives = 0;
     bool renew = false;
+    bool resultsComplete = true;  // a closed tournament's final ranks are all written
 };
 
 // One public ranking row: name and avatar only, never the account id.
@@ -67,6 +68,7 @@ struct ServiceOptions {
     int64_t timestampWindow = 300;  // seconds a score's ts may differ from the server clock
     int rankingRows = 50;           // rows published with each tournament
     int64_t autoDuration = 3 * 86400;
+    int64_t closeChunkRows = 1000;  // final ranks written per transaction when a tournament closes
 };
 
 // The rules of the game API host over one database. Holds no state between
@@ -106,10 +108,11 @@ public:
     const Clock& clock() const { return clock_; }
 
 private:
-    std::optional<Tournament> ReadTournament(Transaction& tx, int64_t id, bool lock);
+    std::optional<Tournament> ReadTournament(Transaction& tx, int64_t id);
     int64_t InsertTournament(Transaction& tx, const TournamentSpec& spec);
     std::optional<TournamentSpec> AutoSpec(Transaction& tx, const std::string& language);
     std::vector<RankRow> RankingIn(Transaction& tx, const Tournament& t, int limit);
+    void WriteResults(const Tournament& t);
     void Changed();
 
     Database& db_;

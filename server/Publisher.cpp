@@ -1,14 +1,18 @@
 #include "server/Publisher.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <vector>
 #include <sstream>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -22,39 +26,53 @@ using Json = nlohmann::ordered_json;
 
 void WriteFileAtomic(const std::string& path, const std::string& text) {
     const fs::path target(path);
-    fs::create_directories(target.parent_path());
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) throw std::runtime_error("cannot make the folder " + target.parent_path().string() + ": " + ec.message());
     static std::atomic<uint64_t> counter{0};
     std::string tempName = ".";
     tempName += target.filename().string() + "." + std::to_string(getpid()) + "." +
                 std::to_string(counter.fetch_add(1)) + ".tmp";
-    const fs::path temp = target.parent_path() / tempName;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw std::runtime_error("cannot write " + temp.string());
+    const std::string temp = (target.parent_path() / tempName).string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::runtime_error("cannot write " + temp + ": " + std::strerror(errno));
+    // Every step is checked: a full disk may only show at close.
+    const char* data = text.data();
+    size_t left = text.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
         }
+        data += n;
+        left -= static_cast<size_t>(n);
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw std::runtime_error("cannot replace " + path);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        throw std::runtime_error("cannot replace " + path + ": " + std::strerror(error));
     }
 }
 
 Publisher::Publisher(GameService& service, std::string folder, Options options)
-    : service_(service), folder_(std::move(folder)), options_(options) {}
+    : service_(service), folder_(std::move(folder)), options_(options), worker_([this] { Loop(); }) {}
+
+Publisher::~Publisher() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
 
 std::string Publisher::ContentFolder() const { return folder_ + "/zorvic"; }
 
 void Publisher::PublishContent(const Catalogue& catalogue, const std::string& remoteDefaultsPath) {
-    for (const std::string& code : catalogue.DownloadCodes())
-        WriteFileAtomic(ContentFolder() + "/1.2_levels_" + code + ".json", catalogue.Text());
-
     std::ifstream in(remoteDefaultsPath, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the remote configuration defaults " + remoteDefaultsPath);
     std::stringstream text;
@@ -75,17 +93,117 @@ void Publisher::PublishContent(const Catalogue& catalogue, const std::string& re
         }
         live[name] = value;
     }
-    WriteFileAtomic(ContentFolder() + "/remote_config.json", live.dump());
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& code : catalogue.DownloadCodes())
+            content_["1.2_levels_" + code + ".json"] = catalogue.Text();
+        content_["remote_config.json"] = live.dump();
+    }
+    changed_.notify_all();
 }
 
 void Publisher::PublishTournaments() {
-    const uint64_t mine = requested_.fetch_add(1) + 1;
-    std::lock_guard<std::mutex> lock(mutex_);
-    // A run that started after this request already holds its change.
-    if (written_ >= mine) return;
-    const uint64_t upTo = requested_.load();
-    WriteTournaments();
-    written_ = upTo;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++requested_;
+    }
+    changed_.notify_all();
+}
+
+void Publisher::PublishNow() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++requested_;
+    }
+    WritePending();
+}
+
+bool Publisher::PublishNowOrRetry() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++requested_;
+    }
+    if (TryWrite()) return true;
+    changed_.notify_all();
+    return false;
+}
+
+bool Publisher::Flush(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const uint64_t upTo = requested_;
+    return changed_.wait_for(lock, timeout, [&] { return written_ >= upTo && content_.empty(); });
+}
+
+void Publisher::Loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::chrono::milliseconds delay = options_.firstRetry;
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || written_ < requested_ || !content_.empty(); });
+        if (stopping_) return;
+        lock.unlock();
+        const bool written = TryWrite();
+        lock.lock();
+        if (written) {
+            delay = options_.firstRetry;
+            continue;
+        }
+        // Requests arriving meanwhile wait for the retry: a full disk must not
+        // turn every score post into another failing write.
+        changed_.wait_for(lock, delay, [&] { return stopping_; });
+        delay = std::min(delay * 2, options_.longestRetry);
+    }
+}
+
+bool Publisher::TryWrite() {
+    try {
+        WritePending();
+    } catch (const std::exception& e) {
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            first = !failing_;
+            failing_ = true;
+        }
+        // Once per failing spell, not once per retry.
+        if (first) std::fprintf(stderr, "error publish: %s (retrying until it succeeds)\n", e.what());
+        return false;
+    }
+    bool recovered = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        recovered = failing_;
+        failing_ = false;
+    }
+    if (recovered) std::fprintf(stderr, "publish: the content files are written again\n");
+    return true;
+}
+
+void Publisher::WritePending() {
+    std::lock_guard<std::mutex> writing(writeMutex_);
+    std::map<std::string, std::string> content;
+    uint64_t upTo = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        content = content_;
+        upTo = requested_;
+    }
+    for (const auto& [name, text] : content) {
+        WriteFileAtomic(ContentFolder() + "/" + name, text);
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Unless a newer text came meanwhile.
+        if (const auto it = content_.find(name); it != content_.end() && it->second == text) content_.erase(it);
+    }
+    bool due = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        due = written_ < upTo;
+    }
+    if (due) WriteTournaments();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        written_ = std::max(written_, upTo);
+    }
+    changed_.notify_all();
 }
 
 void Publisher::WriteTournaments() {
@@ -131,8 +249,8 @@ void Publisher::WriteTournaments() {
 
 void Publisher::WriteFinalRanking(const Tournament& t) {
     const std::string path = ContentFolder() + "/tournament_" + std::to_string(t.id) + ".json";
-    // Final rankings never change once written.
-    if (fs::exists(path)) return;
+    // Final rankings never change once written, and are written once complete.
+    if (!t.resultsComplete || fs::exists(path)) return;
     std::string text = "[";
     for (const RankRow& row : service_.Ranking(t, std::numeric_limits<int32_t>::max())) {
         const std::string item = Json{{"u", row.name}, {"r", row.rank}, {"s", row.score}, {"a", row.avatar}}.dump();

@@ -1,3 +1,5 @@
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -16,9 +18,35 @@ std::string ToSqliteParams(const std::string& sql) {
     return out;
 }
 
-class SqliteDatabase final : public Database, private Transaction {
+// A mutex that serves its waiters in arrival order. A plain mutex lets the
+// thread that just released it take it again at once, so a long job run in
+// short transactions (closing a big tournament) would still starve requests.
+class FairMutex {
 public:
-    explicit SqliteDatabase(const std::string& path) {
+    void lock() {
+        std::unique_lock<std::mutex> guard(mutex_);
+        const uint64_t ticket = next_++;
+        turn_.wait(guard, [&] { return serving_ == ticket; });
+    }
+    void unlock() {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            ++serving_;
+        }
+        turn_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    uint64_t next_ = 0;
+    uint64_t serving_ = 0;
+};
+
+// One SQLite connection and its prepared statements; used by one thread at a time.
+class SqliteConnection final : public Transaction {
+public:
+    SqliteConnection(const std::string& path, bool reader) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -26,21 +54,20 @@ public:
             throw DatabaseError("cannot open SQLite database " + path + ": " + message);
         }
         sqlite3_busy_timeout(db_, 10000);
-        Plain("PRAGMA journal_mode=WAL");
-        Plain("PRAGMA synchronous=NORMAL");
+        if (!reader) {
+            Plain("PRAGMA journal_mode=WAL");
+            Plain("PRAGMA synchronous=NORMAL");
+        }
         Plain("PRAGMA foreign_keys=ON");
     }
 
-    ~SqliteDatabase() override {
+    ~SqliteConnection() override {
         for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
         sqlite3_close(db_);
     }
 
-    void Run(const std::function<void(Transaction&)>& body) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        // IMMEDIATE takes the write lock at once, so other processes on the
-        // same file (the admin commands) wait instead of failing mid-way.
-        Plain("BEGIN IMMEDIATE");
+    void In(const char* begin, const std::function<void(Transaction&)>& body) {
+        Plain(begin);
         try {
             body(*this);
             Plain("COMMIT");
@@ -50,11 +77,6 @@ public:
         }
     }
 
-    std::string ShareLock() const override { return ""; }
-    std::string SerialKey() const override { return "INTEGER PRIMARY KEY"; }
-    std::string Name() const override { return "SQLite"; }
-
-private:
     std::vector<Row> Query(const std::string& sql, const Params& params) override {
         sqlite3_stmt* statement = Prepare(sql, params);
         std::vector<Row> rows;
@@ -64,6 +86,7 @@ private:
             if (rc != SQLITE_ROW) Fail(statement);
             Row row;
             const int columns = sqlite3_column_count(statement);
+            row.values.reserve(static_cast<size_t>(columns));
             for (int c = 0; c < columns; ++c) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
                 row.values.emplace_back(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, c)))
@@ -85,6 +108,7 @@ private:
         return sqlite3_changes64(db_);
     }
 
+private:
     sqlite3_stmt* Prepare(const std::string& sql, const Params& params) {
         sqlite3_stmt*& statement = statements_[sql];
         if (!statement) {
@@ -122,8 +146,63 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
     std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+// One writer connection behind a fair mutex, and reader connections that WAL
+// mode lets run beside it: reads never wait for a write, nor hold one up.
+class SqliteDatabase final : public Database {
+public:
+    explicit SqliteDatabase(std::string path) : path_(std::move(path)), writer_(path_, false) {}
+
+    void Run(const std::function<void(Transaction&)>& body) override {
+        std::lock_guard<FairMutex> lock(writerMutex_);
+        // IMMEDIATE takes the write lock at once, so other processes on the
+        // same file (the admin commands) wait instead of failing mid-way.
+        writer_.In("BEGIN IMMEDIATE", body);
+    }
+
+    void Read(const std::function<void(Transaction&)>& body) override {
+        std::unique_ptr<SqliteConnection> reader = TakeReader();
+        try {
+            // One read transaction: every statement sees the same snapshot.
+            reader->In("BEGIN", body);
+        } catch (...) {
+            GiveBack(std::move(reader));
+            throw;
+        }
+        GiveBack(std::move(reader));
+    }
+
+    std::string ShareLock() const override { return ""; }
+    std::string UpdateLock() const override { return ""; }
+    std::string SerialKey() const override { return "INTEGER PRIMARY KEY"; }
+    std::string Name() const override { return "SQLite"; }
+
+private:
+    std::unique_ptr<SqliteConnection> TakeReader() {
+        {
+            std::lock_guard<std::mutex> lock(readersMutex_);
+            if (!readers_.empty()) {
+                std::unique_ptr<SqliteConnection> reader = std::move(readers_.back());
+                readers_.pop_back();
+                return reader;
+            }
+        }
+        return std::make_unique<SqliteConnection>(path_, true);
+    }
+
+    void GiveBack(std::unique_ptr<SqliteConnection> reader) {
+        std::lock_guard<std::mutex> lock(readersMutex_);
+        // As many stay open as ever ran at once (bounded by the request threads).
+        readers_.push_back(std::move(reader));
+    }
+
+    std::string path_;
+    FairMutex writerMutex_;
+    SqliteConnection writer_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> readers_;
 };
 
 }  // namespace

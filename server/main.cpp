@@ -210,7 +210,7 @@ int Serve(const Args& args) {
 
     setup.publisher->PublishContent(*setup.catalogue, setup.assets + "/remote_config_defaults.json");
     setup.service->SeedTournaments();
-    setup.publisher->PublishTournaments();
+    setup.publisher->PublishNowOrRetry();
 
     HttpServer server(*setup.service, *setup.publisher, ho);
     const int port = server.Bind();
@@ -238,6 +238,19 @@ int Serve(const Args& args) {
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
     return 0;
+}
+
+// The change is stored whatever happens to the content files: a failed
+// write is reported on its own and the command still succeeds.
+void PublishOrWarn(Publisher& publisher) {
+    try {
+        publisher.PublishNow();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr,
+                     "zorvic-server: warning: the change is stored but the content files were not updated: %s"
+                     " (a running server publishes them at its next change or start)\n",
+                     e.what());
+    }
 }
 
 int TournamentCommand(const Args& args) {
@@ -271,6 +284,7 @@ int TournamentCommand(const Args& args) {
         spec.color = args.Get("--color", spec.color);
         spec.renew = args.Has("--renew");
         std::cout << service.CreateTournament(spec) << "\n";
+        PublishOrWarn(*setup.publisher);
         return 0;
     }
     if (verb == "close") {
@@ -281,6 +295,7 @@ int TournamentCommand(const Args& args) {
             return 1;
         }
         std::cout << "closed " << id << "\n";
+        PublishOrWarn(*setup.publisher);
         return 0;
     }
     if (verb == "list") {

@@ -99,6 +99,12 @@ TEST_P(Endpoints, PostScore) {
     forged["score"] = 1000;
     Json scoreAsText = Json::parse(LiveServer::ScoreBody(ann, open, 25000, now - 2));
     scoreAsText["score"] = "25000";
+    // Members the server does not know are ignored, up to a width no request
+    // reaches; a wider object is refused before it is built.
+    Json extra = Json::parse(LiveServer::ScoreBody(ann, open, 35000, now - 3));
+    Json wide = Json::parse(LiveServer::ScoreBody(ann, open, 35000, now - 4));
+    for (int i = 0; i < 50; ++i) extra["x" + std::to_string(i)] = i;
+    for (int i = 0; i < 60; ++i) wide["x" + std::to_string(i)] = i;
     struct Case {
         const char* label;
         std::string body;
@@ -117,6 +123,8 @@ TEST_P(Endpoints, PostScore) {
         {"unknown tournament", LiveServer::ScoreBody(ann, 999, 20000, now), 404, "unknown_tournament", 0},
         {"unknown player", LiveServer::ScoreBody(stranger, open, 20000, now), 400, "bad_request", 0},
         {"score as text", scoreAsText.dump(), 400, "bad_request", 0},
+        {"unknown members", extra.dump(), 200, nullptr, 1},
+        {"wider than any request", wide.dump(), 400, "bad_request", 0},
         {"zero time", LiveServer::ScoreBody(ann, open, 0, now), 400, "bad_request", 0},
         {"not JSON", "{\"user_uuid\":", 400, "bad_request", 0},
         {"oversized", std::string(5000, ' ') + good, 413, "too_large", 0},
@@ -155,6 +163,7 @@ TEST_P(Endpoints, PostScoreKeepsEachPlayersBestAndRanksEqualTimesTogether) {
     EXPECT_EQ(worse.json["score"], 10000);
     EXPECT_EQ(worse.json["rank"], 1);
 
+    s.Published();
     const Json list = Json::parse(ReadText(s.PublicFile("tournaments.json")));
     Json ranking;
     for (const Json& tournament : list)

@@ -22,6 +22,18 @@ std::string RunBinary(const std::string& args, int* status) {
     return out;
 }
 
+// A content file written by the publishing thread soon after the change
+// that asked for it: polled until it is there; the deadline only bounds a failure.
+int GetPublished(const ServerProcess& server, const std::string& path, std::string* body) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = server.Get(path, body);
+    while (status == 404 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        status = server.Get(path, body);
+    }
+    return status;
+}
+
 using Executable = ServerTest;
 
 TEST_P(Executable, PlaysATournamentWithTheShippedSettingsAndLogsNoSecrets) {
@@ -77,7 +89,7 @@ TEST_P(Executable, PlaysATournamentWithTheShippedSettingsAndLogsNoSecrets) {
     ASSERT_TRUE(claimed);
     EXPECT_EQ(Json::parse(claimed->body)["signature"],
               Sha256Hex(uuid + "-" + std::to_string(id) + "-" + shipped.claimSalt + "-120"));
-    EXPECT_EQ(server.Get("/zorvic/tournament_" + std::to_string(id) + ".json", &body), 200);
+    EXPECT_EQ(GetPublished(server, "/zorvic/tournament_" + std::to_string(id) + ".json", &body), 200);
     EXPECT_EQ(Json::parse(body), Json::parse(R"([{"u":"Zed","r":1,"s":4321,"a":4}])"));
 
     // One line per request; never a salt, a signature or an account id.
@@ -86,6 +98,25 @@ TEST_P(Executable, PlaysATournamentWithTheShippedSettingsAndLogsNoSecrets) {
     EXPECT_NE(log.find("GET /zorvic/user/{uuid}/info 200 "), std::string::npos) << log;
     for (const std::string& secret : {shipped.playerSalt, shipped.scoreSalt, shipped.claimSalt, uuid})
         EXPECT_EQ(log.find(secret), std::string::npos) << "the log shows a secret";
+}
+
+// The tournament is stored whatever happens to the content files: a failed
+// publish has its own message and the command still succeeds.
+TEST_P(Executable, TournamentCreateSucceedsWhenTheContentFilesCannotBeWritten) {
+    TempDir dir;
+    const std::string notAFolder = dir.path + "/public";
+    std::ofstream(notAFolder) << "a file where the content folder goes";
+    std::string storage = " --data-dir " + dir.path + "/data --assets " + std::string(ZORVIC_SOURCE_DIR) + "/assets";
+    if (GetParam() == "PostgreSQL") storage += " --database '" + database_->Where() + "'";
+    int status = -1;
+    const std::string out =
+        RunBinary("tournament create --lang en --list L001-en --public-dir " + notAFolder + storage, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("warning: the change is stored but the content files were not updated"), std::string::npos)
+        << out;
+    const std::string listed = RunBinary("tournament list" + storage, &status);
+    EXPECT_EQ(status, 0) << listed;
+    EXPECT_NE(listed.find("\"L001-en\""), std::string::npos) << listed;
 }
 
 ZORVIC_BOTH_BACKENDS(Executable);

@@ -107,6 +107,7 @@ public:
         std::ofstream(folder + "/remote.json") << R"({"trash_joker_cost":"40","name":"not a number"})";
         publisher_.PublishContent(catalogue_, folder + "/remote.json");
         publisher_.PublishTournaments();
+        Published();
         http.log = false;
         http.threads = 8;
         server_ = std::make_unique<HttpServer>(service_, publisher_, http);
@@ -124,6 +125,9 @@ public:
     }
 
     ManualClock& clock() { return clock_; }
+    Publisher& publisher() { return publisher_; }
+    // Waits for the publishing thread to write every change made so far.
+    void Published() { EXPECT_TRUE(publisher_.Flush(std::chrono::seconds(60))) << "the content files were not written"; }
     GameService& service() { return service_; }
     HttpServer& http() { return *server_; }
     std::string PublicFile(const std::string& name) const { return folder_ + "/public/zorvic/" + name; }

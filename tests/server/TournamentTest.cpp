@@ -35,8 +35,12 @@ TEST_P(Tournaments, ClosingAtEndDateRanksRewardsAndPublishes) {
     s.Get("/zorvic/tournaments.json");
     EXPECT_EQ(s.service().FindTournament(t)->closed, 0) << "one second before its end";
 
-    // The next request after the end date closes it before it is answered.
+    // The next request after the end date closes it before it is answered;
+    // the content files follow as soon as the publishing thread wrote them.
     s.clock().Advance(1);
+    s.Get("/zorvic/tournaments.json");
+    EXPECT_EQ(s.service().FindTournament(t)->closed, 1);
+    s.Published();
     const Json list = s.Get("/zorvic/tournaments.json").json;
     Json closed;
     for (const Json& tournament : list)
@@ -143,6 +147,7 @@ TEST_P(Tournaments, PublicFilesStayUnderTheContentLimit) {
     const int64_t open = s.NewTournament(7200);
     s.clock().Advance(200);
     ASSERT_EQ(s.service().CloseDue(), 3);
+    s.Published();
 
     const std::string dir = dir_.path + "/small";
     const Json full = Json::parse(ReadText(s.PublicFile("tournaments.json")));
@@ -153,7 +158,7 @@ TEST_P(Tournaments, PublicFilesStayUnderTheContentLimit) {
     Publisher::Options po;
     po.maxFileBytes = 2 + size[open] + size[closed[2]] + size[closed[1]] + 3;
     Publisher small(s.service(), dir, po);
-    small.PublishTournaments();
+    small.PublishNow();
     const std::string text = ReadText(dir + "/zorvic/tournaments.json");
     EXPECT_LE(text.size(), po.maxFileBytes);
     std::vector<int64_t> listed;
@@ -164,7 +169,7 @@ TEST_P(Tournaments, PublicFilesStayUnderTheContentLimit) {
     const std::string row = R"({"u":"Ann","r":1,"s":1000,"a":1})";
     po.maxFileBytes = 2 + 2 * row.size() + 1 + 5;
     Publisher tiny(s.service(), dir_.path + "/tiny", po);
-    tiny.PublishTournaments();
+    tiny.PublishNow();
     const Json ranking = Json::parse(ReadText(dir_.path + "/tiny/zorvic/tournament_" + std::to_string(closed[0]) + ".json"));
     ASSERT_EQ(ranking.size(), 2u);
     EXPECT_EQ(ranking[0]["r"], 1);
