@@ -126,6 +126,7 @@ public:
     ManualClock& clock() { return clock_; }
     GameService& service() { return service_; }
     HttpServer& http() { return *server_; }
+    int port() const { return port_; }
     std::string PublicFile(const std::string& name) const { return folder_ + "/public/zorvic/" + name; }
 
     struct Reply {
