@@ -1,17 +1,12 @@
 #pragma once
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "server/RateLimiter.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace zorvic::server {
 
@@ -19,20 +14,32 @@ class GameService;
 class Publisher;
 
 struct HttpOptions {
-    std::string host = "127.0.0.1";
-    int port = 0;                 // 0: any free port
-    int threads = 32;
-    size_t maxBody = 4096;        // bytes of a request body
-    int ratePerMinute = 120;      // per client address, game API requests only; 0: no limit
+    std::string host = "127.0.0.1";  // listening address (IPv4 or IPv6)
+    int port = 0;                    // 0: any free port
+    int threads = 32;                // database workers
+    int queue = 256;                 // requests waiting for a worker; past it the answer is 503
+    int ioThreads = 2;               // threads that read and write sockets
+    size_t maxBody = 4096;           // bytes of a request body
+    size_t maxHeader = 8192;         // bytes of the request line and headers
+    int maxConnections = 10000;      // past it the oldest idle connection is closed
+    std::chrono::milliseconds headerTimeout{10000};  // from a request's first byte to its blank line
+    std::chrono::milliseconds bodyTimeout{10000};    // for the body after the headers
+    std::chrono::milliseconds idleTimeout{30000};    // a kept-alive connection waiting for a request
+    std::chrono::milliseconds writeTimeout{10000};   // for an answer to leave
+    int ratePerMinute = 120;         // per client address, game API requests only; 0: no limit
     int rateBurst = 60;
-    int sweepSeconds = 5;         // how often ended tournaments are looked for
-    bool log = true;              // one line per request on standard error
+    int sweepSeconds = 5;            // how often ended tournaments are looked for
+    bool log = true;                 // one line per request on standard error
+    std::vector<std::string> trustedProxies;  // CIDRs whose X-Forwarded-For is believed
+    std::string webRoot;             // the web build served at "/"; "" for none
 };
 
-// The game API host and the level-content host on one port: the API routes,
-// and the publisher's folder served as static files.
+// The game API host, the level-content host and the web build on one port.
+// Sockets are served by a few event-driven I/O threads; database work runs
+// on its own bounded pool, so slow clients cost a socket, never a worker.
 class HttpServer {
 public:
+    // Throws std::invalid_argument for an unreadable trusted-proxy range.
     HttpServer(GameService& service, Publisher& publisher, HttpOptions options);
     ~HttpServer();
 
@@ -45,23 +52,13 @@ public:
     bool Running() const;
     // Closes ended tournaments now and republishes; safe from any thread.
     void Sweep();
+    // Open client connections, for tests and the log.
+    int Connections() const;
+
+    struct Impl;
 
 private:
-    void Routes();
-    bool SweepIfDue();
-
-    GameService& service_;
-    Publisher& publisher_;
-    HttpOptions options_;
-    RateLimiter limiter_;
-    std::unique_ptr<httplib::Server> http_;
-    std::mutex sweepMutex_;
-    std::atomic<int64_t> nextDue_;
-    std::atomic<int64_t> lastCheck_{0};
-    int listenSocket_ = -1;
-    std::mutex stopMutex_;
-    std::condition_variable stopped_;
-    bool stopping_ = false;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace zorvic::server

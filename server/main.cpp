@@ -1,9 +1,12 @@
 // zorvic-server: the game API host and the level-content host of Zorvic.
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include "server/Catalogue.h"
 #include "server/Clock.h"
@@ -20,6 +24,7 @@
 #include "server/HttpServer.h"
 #include "server/Publisher.h"
 #include "server/Settings.h"
+#include "server/TrustedProxies.h"
 
 using namespace zorvic::server;
 namespace fs = std::filesystem;
@@ -50,14 +55,24 @@ Storage and content (every command):
 
 Serving:
   --port N              listening port (default: the port of gameApiHost in the settings; 0: any)
-  --host ADDR           listening address (default 127.0.0.1)
+  --listen ADDR         listening address, IPv4 or IPv6 (default 127.0.0.1, this machine only;
+                        0.0.0.0 or :: lets phones on the network reach it); --host is the same
   --port-file FILE      write the bound port to FILE once listening
-  --threads N           request threads (default 32)
+  --threads N           database workers (default 32)
+  --queue N             requests that may wait for a worker; past them the answer is 503 (default 256)
+  --io-threads N        threads that read and write sockets (default 2)
+  --max-connections N   open connections; past it the longest-idle one is closed (default 10000)
+  --header-timeout SEC  a request's headers must arrive within SEC of its first byte (default 10)
+  --body-timeout SEC    its body within SEC of the headers (default 10)
+  --idle-timeout SEC    a kept-alive connection may wait SEC for its next request (default 30)
   --max-body BYTES      largest request body accepted (default 4096)
   --rate-limit N        game API requests per minute per client address, 0 for none (default 120)
   --rate-burst N        requests a client may send at once (default 60)
+  --trusted-proxy CIDR  a load balancer (repeatable, IPv4 or IPv6, e.g. 10.0.0.0/8): only from these
+                        peers is X-Forwarded-For believed, for the rate limit and the log
+  --web-root DIR        serve the web build in DIR at / (index.html, hashed names cached for good)
   --sweep-seconds N     how often ended tournaments are closed (default 5)
-  --quiet               no request log (one line per request otherwise: method, path, status, time)
+  --quiet               no request log (one line per request otherwise: client, method, path, status, time)
 
 Tournament options (tournament create):
   --lang CODE  --list ID  --duration DUR (default 3d)  --coin-cost N (50)  --attempts N (4)
@@ -113,19 +128,25 @@ std::string DefaultAssets() {
 // Flags with a value, and flags alone.
 const std::set<std::string> kValueFlags = {
     "--data-dir", "--database", "--public-dir", "--assets", "--config", "--clock-file", "--auto-duration",
-    "--ranking-rows", "--keep-closed", "--port", "--host", "--port-file", "--threads", "--max-body",
-    "--rate-limit", "--rate-burst", "--sweep-seconds", "--lang", "--list", "--duration", "--coin-cost",
+    "--ranking-rows", "--keep-closed", "--port", "--host", "--listen", "--port-file", "--threads", "--queue",
+    "--io-threads", "--max-connections", "--header-timeout", "--body-timeout", "--idle-timeout", "--max-body",
+    "--rate-limit", "--rate-burst", "--trusted-proxy", "--web-root", "--sweep-seconds", "--lang", "--list", "--duration", "--coin-cost",
     "--attempts", "--answers", "--fake-tiles", "--bonus-tiles", "--lives", "--color", "--id"};
 const std::set<std::string> kSwitches = {"--quiet", "--renew", "--help"};
 const std::set<std::string> kTournamentFlags = {"--lang", "--list", "--duration", "--coin-cost", "--attempts",
                                                 "--answers", "--fake-tiles", "--bonus-tiles", "--lives", "--color",
                                                 "--renew", "--id"};
-const std::set<std::string> kServeFlags = {"--port", "--host", "--port-file", "--threads", "--max-body",
-                                           "--rate-limit", "--rate-burst", "--sweep-seconds", "--quiet"};
+const std::set<std::string> kServeFlags = {
+    "--port", "--host", "--listen", "--port-file", "--threads", "--queue", "--io-threads", "--max-connections",
+    "--header-timeout", "--body-timeout", "--idle-timeout", "--max-body", "--rate-limit", "--rate-burst",
+    "--trusted-proxy", "--web-root", "--sweep-seconds", "--quiet"};
+// Flags that may be given more than once.
+const std::set<std::string> kRepeatable = {"--trusted-proxy"};
 
 struct Args {
     std::vector<std::string> words;
     std::map<std::string, std::string> flags;
+    std::map<std::string, std::vector<std::string>> repeated;
     bool Has(const std::string& f) const { return flags.count(f) > 0; }
     std::string Get(const std::string& f, const std::string& fallback = "") const {
         const auto it = flags.find(f);
@@ -144,6 +165,7 @@ Args Parse(int argc, char** argv) {
         } else if (kValueFlags.count(a)) {
             if (i + 1 >= argc) throw UsageError(a + " needs a value");
             args.flags[a] = argv[++i];
+            if (kRepeatable.count(a)) args.repeated[a].push_back(argv[i]);
         } else {
             throw UsageError("unknown flag " + a);
         }
@@ -189,6 +211,19 @@ struct Setup {
     }
 };
 
+// Every connection is a descriptor: take all the process may have, and
+// answers how many connections that leaves room for (files, database, log).
+int RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::numeric_limits<int>::max();
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 24)) - 128;
+}
+
 void Reject(const Args& args, const std::set<std::string>& flags, const std::string& command) {
     for (const auto& [flag, value] : args.flags)
         if (flags.count(flag)) throw UsageError(flag + " does not apply to " + command);
@@ -198,7 +233,27 @@ int Serve(const Args& args) {
     Reject(args, kTournamentFlags, "serving");
     HttpOptions ho;
     ho.threads = static_cast<int>(ParseInt("--threads", args.Get("--threads", "32"), 1, 1024));
-    ho.host = args.Get("--host", "127.0.0.1");
+    ho.queue = static_cast<int>(ParseInt("--queue", args.Get("--queue", "256"), 0, 1000000));
+    ho.ioThreads = static_cast<int>(ParseInt("--io-threads", args.Get("--io-threads", "2"), 1, 256));
+    ho.maxConnections =
+        static_cast<int>(ParseInt("--max-connections", args.Get("--max-connections", "10000"), 1, 1000000));
+    ho.headerTimeout = std::chrono::seconds(ParseInt("--header-timeout", args.Get("--header-timeout", "10"), 1, 3600));
+    ho.bodyTimeout = std::chrono::seconds(ParseInt("--body-timeout", args.Get("--body-timeout", "10"), 1, 3600));
+    ho.idleTimeout = std::chrono::seconds(ParseInt("--idle-timeout", args.Get("--idle-timeout", "30"), 1, 3600));
+    if (args.Has("--host") && args.Has("--listen")) throw UsageError("--host and --listen name the same address");
+    ho.host = args.Get("--listen", args.Get("--host", "127.0.0.1"));
+    if (const auto it = args.repeated.find("--trusted-proxy"); it != args.repeated.end()) {
+        try {
+            TrustedProxies check(it->second);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(std::string("--trusted-proxy: ") + e.what());
+        }
+        ho.trustedProxies = it->second;
+    }
+    if (args.Has("--web-root")) {
+        ho.webRoot = args.Get("--web-root");
+        if (!fs::is_directory(ho.webRoot)) throw UsageError("--web-root " + ho.webRoot + " is not a folder");
+    }
     if (args.Has("--port")) ho.port = static_cast<int>(ParseInt("--port", args.Get("--port"), 0, 65535));
     ho.maxBody = static_cast<size_t>(ParseInt("--max-body", args.Get("--max-body", "4096"), 64, 1 << 20));
     ho.ratePerMinute = static_cast<int>(ParseInt("--rate-limit", args.Get("--rate-limit", "120"), 0, 1000000));
@@ -207,6 +262,7 @@ int Serve(const Args& args) {
     ho.log = !args.Has("--quiet");
     Setup setup(args, ho.threads);
     if (!args.Has("--port")) ho.port = setup.settings.port;
+    ho.maxConnections = std::max(16, std::min(ho.maxConnections, RaiseOpenFileLimit() - ho.threads));
 
     setup.publisher->PublishContent(*setup.catalogue, setup.assets + "/remote_config_defaults.json");
     setup.service->SeedTournaments();
@@ -231,8 +287,9 @@ int Serve(const Args& args) {
         server.Stop();
     });
     if (args.Has("--port-file")) WriteFileAtomic(args.Get("--port-file"), std::to_string(port) + "\n");
+    const std::string shown = ho.host.find(':') == std::string::npos ? ho.host : "[" + ho.host + "]";
     std::fprintf(stderr, "zorvic-server: %s storage, listening on http://%s:%d\n", setup.db->Name().c_str(),
-                 ho.host.c_str(), port);
+                 shown.c_str(), port);
     server.Run();
     // Wake the waiter when the server stopped for another reason.
     pthread_kill(waiter.native_handle(), SIGTERM);

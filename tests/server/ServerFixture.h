@@ -130,6 +130,7 @@ public:
     void Published() { EXPECT_TRUE(publisher_.Flush(std::chrono::seconds(60))) << "the content files were not written"; }
     GameService& service() { return service_; }
     HttpServer& http() { return *server_; }
+    int port() const { return port_; }
     std::string PublicFile(const std::string& name) const { return folder_ + "/public/zorvic/" + name; }
 
     struct Reply {
