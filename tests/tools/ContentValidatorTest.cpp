@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"portuguese-brazilian-in-pt-pt",
                     "Translations/pt-PT.json: key \"common.gift\" says \"seu\", not the European \"teu\""},
         FixtureCase{"french-plain-space", "Translations/fr.json: key \"common.gift\" has a plain space before \"!\""},
+        FixtureCase{"french-narrow-space",
+                    "Translations/fr.json: key \"common.gift\" has no no-break space (U+00A0) before \"!\""},
         FixtureCase{"french-two-apostrophes", "Translations/fr.json: mixes apostrophe styles"}),
     [](const testing::TestParamInfo<FixtureCase>& info) {
       std::string name = info.param.fixture;

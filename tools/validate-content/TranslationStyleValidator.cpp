@@ -9,8 +9,9 @@ namespace zorvic::validation {
 
 namespace {
 
+// The narrow no-break space (U+202F) of print typography draws almost no gap in the
+// game's fonts, so the French signs take the plain no-break space.
 constexpr char32_t kNoBreakSpace = 0x00A0;
-constexpr char32_t kNarrowNoBreakSpace = 0x202F;
 
 std::string FileName(const std::string& name) { return "Translations/" + name + ".json"; }
 
@@ -25,8 +26,6 @@ void Collect(const nlohmann::ordered_json& object, const std::string& prefix,
     }
   }
 }
-
-bool IsNoBreakSpace(char32_t c) { return c == kNoBreakSpace || c == kNarrowNoBreakSpace; }
 
 // Letters and digits of the Latin scripts the game ships; punctuation, spaces and markup
 // signs end a word.
@@ -95,11 +94,12 @@ std::string TranslationStyleValidator::FrenchSpacingSlip(const std::u32string& t
     const bool high = c == U'!' || c == U'?' || c == U';' || c == U'»';
     // A colon glued to what comes before is a time or an address, not punctuation.
     if ((high || c == U':') && before == U' ')
-      return "has a plain space before \"" + Utf8Of(std::u32string(1, c)) + "\" (a no-break space keeps it on its line)";
-    if (high && i > 0 && !IsNoBreakSpace(before) && before != U'!' && before != U'?')
-      return "has no no-break space before \"" + Utf8Of(std::u32string(1, c)) + "\"";
-    if (c == U'«' && (i + 1 >= text.size() || !IsNoBreakSpace(text[i + 1])))
-      return "has no no-break space after \"«\"";
+      return "has a plain space before \"" + Utf8Of(std::u32string(1, c)) +
+             "\" (a no-break space, U+00A0, keeps it on its line)";
+    if (high && i > 0 && before != kNoBreakSpace && before != U'!' && before != U'?')
+      return "has no no-break space (U+00A0) before \"" + Utf8Of(std::u32string(1, c)) + "\"";
+    if (c == U'«' && (i + 1 >= text.size() || text[i + 1] != kNoBreakSpace))
+      return "has no no-break space (U+00A0) after \"«\"";
   }
   return {};
 }

@@ -28,7 +28,8 @@ class TranslationStyleValidator {
 
   void Validate();
 
-  // Why a French text breaks its spacing rule (a no-break space before ! ? ; : and », after «);
+  // Why a French text breaks its spacing rule (a no-break space, U+00A0, before ! ? ; : and
+  // », after «);
   // empty when it keeps it.
   static std::string FrenchSpacingSlip(const std::u32string& text);
 
