@@ -226,7 +226,7 @@ TEST_P(TournamentScreensTest, RenderWithWholeButtonCaptions) {
     game.Scene().SendApplicationFocus(true);
     TournamentManager& tournaments = *TournamentManager::Instance();
     ASSERT_TRUE(world.Until([&] { return tournaments.IsInitialize && !tournaments.IsUpdating; }));
-    ASSERT_FALSE(tournaments.TournamentBOs().empty());
+    ASSERT_FALSE(tournaments.TournamentCarouselle().empty());
     GameController& gc = *game.Game().gameController;
     struct Screen {
         const char* name;
@@ -240,11 +240,17 @@ TEST_P(TournamentScreensTest, RenderWithWholeButtonCaptions) {
          }},
         {"tournament_entry",
          [&] {
-             tournaments.CurrentTournament = tournaments.TournamentBOs().front();
+             // The language's own tournament, as its card leads there.
+             tournaments.CurrentTournament = tournaments.TournamentCarouselle().front();
              gc.OpenTournamentPreView();
          }},
+        // The account view with its welcome tutorial, as a first visit shows it.
         {"account", [&] { gc.OpenAccountView(); }},
-        {"tournament_result", [&] { gc.OpenWinTournamentView(83000); }},
+        {"tournament_result",
+         [&] {
+             PopupManager::Instance()->Close();
+             gc.OpenWinTournamentView(83000);
+         }},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
