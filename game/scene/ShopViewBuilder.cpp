@@ -107,8 +107,12 @@ void BuildCard(GameObject* grid, const ShopProduct& product, StoreManager& store
         y -= step;
     }
     if (removesAds) {
-        engine::Text* t = UiKit::LabelKey(UiKit::Stretched(column, "About"), "shop.remove-ads-description", 28,
-                                          Style::Muted, false, engine::TextAlign::Left);
+        // Beside the picture and clear of the price tag, so a long translation shrinks
+        // instead of running under the tag.
+        GameObject* about = card->CreateChild("About");
+        about->Transform().Stretch(176, 136, 24, 100);
+        engine::Text* t = UiKit::LabelKey(about, "shop.remove-ads-description", 28, Style::Muted, false,
+                                          engine::TextAlign::Left);
         t->wrap = true;
         t->autoSize = true;
         t->minFontSize = 18;

@@ -37,7 +37,7 @@ TEST(HouseAdsTest, AVideoOfferWithNoVideoSaysSoInThePlayersLanguage) {
     game.Game().gameController->AdsManager()->ShowRewardVideo({});
     game.RunFrames(2);
     ASSERT_TRUE(Toast::Instance()->IsShowing());
-    EXPECT_EQ(Toast::Instance()->Text(), "Aucune vidéo disponible pour le moment. Réessaie plus tard.");
+    EXPECT_EQ(Toast::Instance()->Text(), "Aucune vidéo disponible pour le moment. Réessayez plus tard.");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(TournamentEntryTest, TheNotEnoughCoinsAlertSpeaksTheDeviceLanguage) {
     OpenEntry(game, Tournament(0, 50));
     game.Tap(game.Game().tournamentPreview->_playButton->gameObject());
     game.RunFrames(3);
-    EXPECT_NE(game.FindByText("Pas assez d'argent"), nullptr) << testing::PrintToString(game.VisibleTexts());
+    EXPECT_NE(game.FindByText("Pas assez de pièces"), nullptr) << testing::PrintToString(game.VisibleTexts());
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <set>
 #include <sstream>
 
+#include "BlockedDecoyValidator.h"
 #include "DecoyValidator.h"
 #include "EditorialValidator.h"
 #include "engine/core/JsonText.h"
 #include "game/content/CatalogueRules.h"
+#include "KeyListValidator.h"
+#include "TranslationStyleValidator.h"
 #include "TranslationValidator.h"
 
 namespace zorvic::validation {
@@ -67,7 +70,8 @@ void CheckShownTexts(const std::string& file, const nlohmann::ordered_json& obje
 
 }  // namespace
 
-ContentValidator::ContentValidator(fs::path assets) : _assets(std::move(assets)) {}
+ContentValidator::ContentValidator(fs::path assets, fs::path blockedDecoys)
+    : _assets(std::move(assets)), _blockedDecoys(std::move(blockedDecoys)) {}
 
 fs::path ContentValidator::FontFolder() const {
   // Fonts are not committed: the source assets borrow the build's copy.
@@ -91,6 +95,7 @@ ValidationReport ContentValidator::Validate() const {
   ValidateTranslations(documents, report);
   DecoyValidator decoys(_assets / DecoyValidator::kFolder, codes, needingDecoys, report);
   decoys.Validate();
+  BlockedDecoyValidator(_blockedDecoys, decoys.Words(), report).Validate();
   if (const auto catalogue = documents.find("levels.json"); catalogue != documents.end()) {
     EditorialValidator editorial(catalogue->second, decoys.Words(), FontFolder(), report);
     for (const auto& [name, document] : documents)
@@ -131,6 +136,9 @@ void ContentValidator::ValidateTranslations(const std::map<std::string, nlohmann
     files[it->path().stem().string()] = document == documents.end() ? nullptr : &document->second;
   }
   TranslationValidator(files, report).Validate();
+  TranslationStyleValidator(files, report).Validate();
+  if (const auto english = files.find("en"); english != files.end() && english->second != nullptr)
+    KeyListValidator(_assets, *english->second, report).Validate();
 }
 
 }  // namespace zorvic::validation

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BlockedDecoyValidator.h"
 #include "ValidationReport.h"
 
 namespace zorvic::validation {
@@ -14,7 +15,9 @@ namespace zorvic::validation {
 // and the decoy files are checked against each other.
 class ContentValidator {
  public:
-  explicit ContentValidator(std::filesystem::path assets);
+  // blockedDecoys: the folder of the per-language lists of decoys that read as vulgar words.
+  explicit ContentValidator(std::filesystem::path assets,
+                            std::filesystem::path blockedDecoys = BlockedDecoyValidator::DefaultFolder());
 
   ValidationReport Validate() const;
 
@@ -25,6 +28,7 @@ class ContentValidator {
   void ValidateTranslations(const std::map<std::string, nlohmann::ordered_json>& documents, ValidationReport& report) const;
 
   std::filesystem::path _assets;
+  std::filesystem::path _blockedDecoys;
 };
 
 }  // namespace zorvic::validation

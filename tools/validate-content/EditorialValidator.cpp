@@ -9,6 +9,7 @@
 #include "engine/render/Utf8.h"
 #include "game/content/AnswerShape.h"
 #include "game/content/CatalogueRules.h"
+#include "ValidationText.h"
 
 namespace zorvic::validation {
 
@@ -20,12 +21,6 @@ namespace {
 constexpr const char* kCatalogue = "levels.json";
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
-
-std::string Utf8Of(const std::u32string& text) {
-  std::string out;
-  for (const char32_t c : text) engine::Utf8::Append(out, c);
-  return out;
-}
 
 std::string CodePoint(char32_t c) {
   char text[16];
@@ -64,6 +59,20 @@ std::string CharacterProblem(const std::u32string& text) {
 
 bool IsApostrophe(char32_t c) {
   return c == U'\'' || c == 0x2019 || c == 0x2018 || c == 0x02BC || c == 0x00B4 || c == U'`';
+}
+
+// Letters of an answer as the player builds them: spaces, commas, hyphens and apostrophes aside.
+int LetterCount(const std::string& answer) {
+  int letters = 0;
+  for (const char32_t c : Compared(answer))
+    if (c != U'-' && c != U'.' && !IsApostrophe(c) && !engine::Utf8::IsSpace(c)) ++letters;
+  return letters;
+}
+
+std::string OneDecimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
 }
 
 }  // namespace
@@ -118,6 +127,7 @@ void EditorialValidator::Validate() {
     CheckRepeats(language);
     CheckDecoys(language);
     CheckCharacters(language);
+    CheckLetterRamp(language);
   }
   CheckLanguageLengths();
   CheckGroupRamp();
@@ -198,19 +208,19 @@ void EditorialValidator::CheckRepeats(const std::string& language) {
 void EditorialValidator::CheckDecoys(const std::string& language) {
   const auto decoys = _decoys.find(language);
   if (decoys == _decoys.end()) return;
-  std::map<std::u32string, int> answers;  // answer -> first level drawing decoys that has it
-  for (const size_t k : _played[language]) {
-    if (_levels[k].fakeTileCount <= 0) continue;
+  // Every answer of the language counts, not only those of levels drawing decoys: a decoy that
+  // spells an early answer still reads as that word in a later list on the same theme.
+  std::map<std::u32string, int> answers;  // answer -> first level that has it
+  for (const size_t k : _played[language])
     if (const List* list = ListOf(_levels[k], language))
       for (const std::string& answer : list->answers) answers.emplace(Compared(answer), _levels[k].index);
-  }
   const std::string file = "FakeWords (" + language + ")";
   for (size_t line = 0; line < decoys->second.size(); ++line) {
     const std::u32string& decoy = decoys->second[line];
     const std::string text = Utf8Of(decoy);
     if (const auto level = answers.find(Compared(text)); level != answers.end())
       _report.AddError(file, "the decoy " + Quote(text) + " at line " + std::to_string(line + 1) + " is an answer of " +
-                                 LevelName(level->second, language) + ", which draws decoys");
+                                 LevelName(level->second, language));
     if (const std::string problem = CharacterProblem(decoy); !problem.empty())
       _report.AddError(file, "the decoy " + Quote(text) + " " + problem);
     UseText(file, "decoy " + Quote(text), text);
@@ -323,6 +333,59 @@ void EditorialValidator::CheckGlyphs() {
                                         CodePoint(c) + "), which no bundled font can draw");
   }
   engine::Fonts::SetFolder(previousFolder);
+}
+
+void EditorialValidator::CheckLetterRamp(const std::string& language) {
+  struct Weight {
+    size_t level;
+    int answers = 0;
+    int letters = 0;
+  };
+  // The language's levels, group by group, in play order.
+  std::vector<std::vector<Weight>> groups;
+  int lastGroup = -1;
+  for (const size_t k : _played[language]) {
+    const List* list = ListOf(_levels[k], language);
+    if (list == nullptr) continue;
+    if (_levels[k].group != lastGroup) groups.emplace_back();
+    lastGroup = _levels[k].group;
+    Weight weight{k};
+    for (const std::string& answer : list->answers) {
+      weight.answers += 1;
+      weight.letters += LetterCount(answer);
+    }
+    groups.back().push_back(weight);
+  }
+  double previousMean = 0;
+  std::string previousGroup;
+  for (const std::vector<Weight>& group : groups) {
+    int answers = 0;
+    int letters = 0;
+    for (const Weight& weight : group) {
+      answers += weight.answers;
+      letters += weight.letters;
+    }
+    const std::string name = "group " + std::to_string(_levels[group.front().level].group) + " (" + language + ")";
+    const double mean = static_cast<double>(letters) / static_cast<double>(group.size());
+    if (!previousGroup.empty() && mean <= previousMean)
+      _report.AddError(kCatalogue, name + ": " + OneDecimal(mean) + " letters per level, not more than the " +
+                                       OneDecimal(previousMean) + " of " + previousGroup);
+    previousMean = mean;
+    previousGroup = name;
+    if (group.size() < kRampGroupLevels || answers == 0) continue;
+    const double perAnswer = static_cast<double>(letters) / answers;
+    for (const Weight& weight : group) {
+      if (weight.answers == 0) continue;
+      const double share = weight.letters / (weight.answers * perAnswer);
+      if (share >= kLightShare && share <= kHeavyShare) continue;
+      _report.AddError(kCatalogue, LevelName(_levels[weight.level].index, language) + ": " +
+                                       std::to_string(weight.letters) + " letters in " +
+                                       std::to_string(weight.answers) + " answers, " +
+                                       (share < kLightShare ? "light" : "heavy") + " for " + name + " (" +
+                                       OneDecimal(share * 100) + "% of its " + OneDecimal(perAnswer) +
+                                       " letters per answer)");
+    }
+  }
 }
 
 }  // namespace zorvic::validation

@@ -12,14 +12,23 @@
 namespace zorvic::validation {
 
 // What a program can check of the editing of a catalogue, beyond what makes it playable:
-// answers repeated in nearby levels, decoys that are answers of a level drawing them, a
-// language shorter than another, counts falling back inside a group, and the characters of
+// answers repeated in nearby levels, decoys that are answers of the language, a language
+// shorter than another, counts falling back inside a group, letters per level out of their
+// place in the ramp, and the characters of
 // answers, decoys and titles (plain spaces, capitals, one apostrophe style per language, and
 // glyphs a bundled font can draw). Each finding names its level, language and answer.
 class EditorialValidator {
  public:
   // No answer may repeat one of the levels this close before or after it.
   static constexpr int kRepeatDistance = 10;
+
+  // Letters per level grow group by group, as answers per level do. Inside a group of at least
+  // kRampGroupLevels levels, a level's letters per answer stay within these shares of its
+  // group's, so no list is much lighter or heavier than its place (a two-level group gives no
+  // place to compare with).
+  static constexpr double kLightShare = 0.75;
+  static constexpr double kHeavyShare = 1.5;
+  static constexpr size_t kRampGroupLevels = 5;
 
   // decoys: language -> decoy lines of its file. fonts: the folder of the bundled fonts; when it
   // holds none, glyphs are not checked (a warning says so).
@@ -55,6 +64,7 @@ class EditorialValidator {
   void CheckDecoys(const std::string& language);
   void CheckLanguageLengths();
   void CheckGroupRamp();
+  void CheckLetterRamp(const std::string& language);
   void CheckCharacters(const std::string& language);
   void CheckGlyphs();
 
