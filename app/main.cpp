@@ -1,6 +1,7 @@
 // Zorvic: command line, boot, frame loop, state report.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -10,10 +11,17 @@
 #include "engine/core/StartupTimes.h"
 #include "engine/platform/Allocator.h"
 #include "engine/platform/Culture.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/App.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/scene/GameBoot.h"
 #include "game/scene/Showcase.h"
+#include "game/scene/Style.h"
+#include "game/scene/UiKit.h"
 #include "game/common/LaunchOptions.h"
+#include "game/common/LocalizationManager.h"
 
 namespace {
 
@@ -38,6 +46,52 @@ bool WriteState(const std::string& path, const nlohmann::ordered_json& state) {
     if (!out) return false;
     out << state.dump(2) << "\n";
     return static_cast<bool>(out);
+}
+
+bool QuitAsked() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) return true;
+    return false;
+}
+
+// The preference file is held by another program (a backup tool, a second
+// copy of the game): the game shows that it is loading and tries again,
+// never starting on an empty store. Past the wait the player is told, and
+// nothing starts, so nothing is credited or confirmed. False: do not start.
+bool WaitForStore(engine::App& app, const zorvic::LaunchOptions& o) {
+    engine::Log::OpenFile(engine::Storage::DataDir() + "/zorvic.log");
+    engine::PreferenceStore::Open(zorvic::GameBoot::StorePath());
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    if (!store.WaitingForFile()) return true;
+    if (o.lang) engine::Culture::SetOverride(*o.lang);
+    engine::Scene screen;
+    screen.Canvas()->AddComponent<engine::Image>()->color = zorvic::Style::Background;
+    auto* box = zorvic::UiKit::Box(screen.Canvas(), "Message", {900, 600}, {0, 0});
+    engine::Text* text = zorvic::UiKit::Label(box, zorvic::LocalizationManager::GetString("notices.store-loading"), 60,
+                                              zorvic::Style::TextLight);
+    const auto start = std::chrono::steady_clock::now();
+    while (!store.TryOpenAgain()) {
+        if (QuitAsked()) return false;
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(o.storeWait)) {
+            const std::string told = zorvic::LocalizationManager::GetString("notices.store-held");
+            engine::Log::Error("zorvic: gave up waiting for " + zorvic::GameBoot::StorePath() + "; nothing started");
+            if (o.headless) {
+                std::fprintf(stderr, "zorvic: %s\n", told.c_str());
+                return false;
+            }
+            text->SetText(told);
+            while (!QuitAsked()) {
+                app.RenderOnce(screen);
+                SDL_Delay(100);
+            }
+            return false;
+        }
+        app.RenderOnce(screen);
+        SDL_Delay(100);
+    }
+    engine::Log::Info("zorvic: the preference file is free again");
+    return true;
 }
 
 }  // namespace
@@ -91,13 +145,22 @@ int main(int argc, char** argv) {
     }
 
     engine::StartupTimes::Mark("display");
+    if (!WaitForStore(app, *options)) {
+        engine::PreferenceStore::Close();
+        return 1;
+    }
     zorvic::GameBoot boot({*options, false, false});
     engine::StartupTimes::Mark("boot");
     app.onEvent = [&](const SDL_Event& e) {
         boot.Input().HandleSdlEvent(e, [&](engine::Vec2 p) { return app.WindowToWorld(p); });
     };
     app.onInput = [&] { boot.Input().Dispatch(boot.Scene()); };
-    app.Run(boot.Scene());
+    // A run stopped to be killed (--stop-at-frame) stops with every write
+    // landed and logged, so the kill tests read a store and a log that agree.
+    const auto stopAt = static_cast<uint64_t>(options->stopAtFrame);
+    app.Run(boot.Scene(), [&] {
+        if (stopAt > 0 && app.Frame() == stopAt) engine::PreferenceStore::Instance().Flush();
+    });
 
     nlohmann::ordered_json state = boot.ShutdownAndReport(app.Frame());
     for (const auto& [phase, ms] : engine::StartupTimes::Phases()) state["startup_ms"][phase] = ms;

@@ -1,5 +1,7 @@
 #include "engine/audio/SoundBank.h"
 
+#include "engine/platform/Storage.h"
+
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -7,6 +9,7 @@
 #include <mutex>
 
 #include "engine/audio/Synthesizer.h"
+#include "engine/platform/Storage.h"
 
 namespace engine {
 namespace {
@@ -355,6 +358,8 @@ std::vector<int16_t> ReadCached(const std::filesystem::path& file, uint64_t key)
 void WriteCached(const std::filesystem::path& file, uint64_t key, const std::vector<int16_t>& samples) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
+    // A cache is never worth the last free space of the disk.
+    if (ec || !Storage::RoomForCache(file.parent_path(), samples.size() * sizeof(int16_t) + 16)) return;
     std::filesystem::path tmp = file;
     tmp += ".tmp";
     {

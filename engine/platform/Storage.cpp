@@ -1,6 +1,7 @@
 #include "engine/platform/Storage.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,10 +27,16 @@ constexpr const char* kBuildAssets = "assets";
 #endif
 
 // Background cache writers may reach DataDir while the main thread does.
+// A folder of the game, named or by default, created on first use.
+struct Folder {
+    std::string path;
+    bool created = false;
+};
+
 struct Folders {
     std::mutex mutex;
-    std::string dataDir;
-    bool dataDirCreated = false;
+    Folder data;
+    Folder cache;
     std::string assetsDir;
 };
 
@@ -43,14 +50,17 @@ std::string EnvOrEmpty(const char* name) {
     return value ? value : "";
 }
 
-std::string DefaultDataDir() {
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    const std::string xdg = EnvOrEmpty("XDG_DATA_HOME");
+// $VAR/zorvic, else ~/<underHome>/zorvic; the XDG rules ignore a relative $VAR.
+std::string XdgFolder(const char* var, const char* underHome, const char* fallback) {
+    const std::string xdg = EnvOrEmpty(var);
     if (!xdg.empty() && xdg.front() == '/') return xdg + "/zorvic";
     const std::string home = EnvOrEmpty("HOME");
-    if (!home.empty()) return home + "/.local/share/zorvic";
-    return "zorvic-data";
+    if (!home.empty()) return home + "/" + underHome + "/zorvic";
+    return fallback;
 }
+
+std::string DefaultDataDir() { return XdgFolder("XDG_DATA_HOME", ".local/share", "zorvic-data"); }
+std::string DefaultCacheDir() { return XdgFolder("XDG_CACHE_HOME", ".cache", "zorvic-cache"); }
 
 // Resource names come partly from the locale, so they must stay inside the assets.
 bool IsInsideName(const std::string& name) {
@@ -82,28 +92,50 @@ void SyncFolder(const std::string& filePath) {
 
 }  // namespace
 
-void Storage::SetDataDir(const std::string& dir) {
+namespace {
+
+void SetFolder(Folder& folder, const std::string& dir) {
     std::lock_guard<std::mutex> lock(State().mutex);
-    State().dataDir = dir;
-    State().dataDirCreated = false;
+    folder.path = dir;
+    folder.created = false;
 }
+
+const std::string& MadeFolder(Folder& folder, std::string (*fallback)(), Log::Level failure, const char* what) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    if (folder.path.empty()) folder.path = fallback();
+    if (!folder.created) {
+        std::error_code error;
+        fs::create_directories(folder.path, error);
+        if (error) Log::Write(failure, std::string("Storage: cannot create ") + what + " " + folder.path + ": " + error.message());
+        folder.created = !error;
+    }
+    return folder.path;
+}
+
+}  // namespace
+
+void Storage::SetDataDir(const std::string& dir) { SetFolder(State().data, dir); }
 
 void Storage::SetAssetsDir(const std::string& dir) {
     std::lock_guard<std::mutex> lock(State().mutex);
     State().assetsDir = dir;
 }
 
-const std::string& Storage::DataDir() {
-    Folders& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.dataDir.empty()) state.dataDir = DefaultDataDir();
-    if (!state.dataDirCreated) {
-        std::error_code error;
-        fs::create_directories(state.dataDir, error);
-        if (error) Log::Warning("Storage: cannot create data folder " + state.dataDir + ": " + error.message());
-        state.dataDirCreated = !error;
-    }
-    return state.dataDir;
+const std::string& Storage::DataDir() { return MadeFolder(State().data, DefaultDataDir, Log::Level::Warning, "data folder"); }
+
+void Storage::SetCacheDir(const std::string& dir) { SetFolder(State().cache, dir); }
+
+const std::string& Storage::CacheDir() { return MadeFolder(State().cache, DefaultCacheDir, Log::Level::Info, "cache folder"); }
+
+bool Storage::RoomForCache(const std::string& folder, uint64_t bytes) {
+    struct statvfs volume {};
+    if (::statvfs(folder.c_str(), &volume) != 0) return false;
+    const uint64_t unit = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
+    const uint64_t free = static_cast<uint64_t>(volume.f_bavail) * unit;
+    const uint64_t total = static_cast<uint64_t>(volume.f_blocks) * unit;
+    // The larger of 16 MiB and a twentieth of the volume stays free.
+    const uint64_t spare = std::max<uint64_t>(16ull << 20, total / 20);
+    return free > bytes + spare;
 }
 
 const std::string& Storage::AssetsDir() {

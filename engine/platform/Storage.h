@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,17 @@ public:
     // An empty folder name restores the default.
     static void SetDataDir(const std::string& dir);
     static void SetAssetsDir(const std::string& dir);
+    static void SetCacheDir(const std::string& dir);
     // Created on first use.
     static const std::string& DataDir();
+    // Files the game can make again (rendered sounds...): --cache-dir, else
+    // $XDG_CACHE_HOME/zorvic, else ~/.cache/zorvic. Created on first use;
+    // the player's progress never depends on it being writable.
+    static const std::string& CacheDir();
+    // Whether `bytes` more fit in the folder's volume and still leave it
+    // room to spare: no cache is written to a nearly full disk, so the
+    // player's progress keeps the space it needs.
+    static bool RoomForCache(const std::string& folder, uint64_t bytes);
     static const std::string& AssetsDir();
     // A text resource by its name relative to the assets folder, with or
     // without extension ("levels" finds "levels.json"; "Translations/fr"

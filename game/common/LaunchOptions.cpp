@@ -63,6 +63,8 @@ std::string LaunchOptions::Usage() {
            "  --seed N                 seed the shared random generator\n"
            "  --lang CODE              device language (en, fr, es, it, de, pt, pt-BR...)\n"
            "  --data-dir DIR           persistent data folder\n"
+           "  --cache-dir DIR          folder of files the game can make again (default $XDG_CACHE_HOME/zorvic)\n"
+           "  --store-wait SEC         how long the start waits for progress another program holds (default 20)\n"
            "  --assets DIR             shipped content folder\n"
            "  --config FILE            settings file whose members replace the shipped ones\n"
            "  --screenshot-dir DIR     where screenshots go\n"
@@ -86,6 +88,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     const std::map<std::string, Setter> valued = {
         {"--lang", [&](const std::string& v) { o.lang = v; return !v.empty(); }},
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--cache-dir", [&](const std::string& v) { o.cacheDir = v; return !v.empty(); }},
+        {"--store-wait", [&](const std::string& v) { return ParseDouble(v, o.storeWait) && o.storeWait >= 0; }},
         {"--assets", [&](const std::string& v) { o.assetsDir = v; return !v.empty(); }},
         {"--config", [&](const std::string& v) { o.configFile = v; return !v.empty(); }},
         {"--screenshot-dir", [&](const std::string& v) { o.screenshotDir = v; return !v.empty(); }},

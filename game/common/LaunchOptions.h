@@ -13,6 +13,9 @@ struct LaunchOptions {
     bool help = false;
     std::optional<std::string> lang;
     std::optional<std::string> dataDir;
+    std::optional<std::string> cacheDir;
+    // Seconds the start waits for a preference file another program holds.
+    double storeWait = 20;
     std::optional<std::string> assetsDir;
     std::optional<std::string> configFile;
     std::optional<unsigned long long> seed;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/presentation/AnimationsManager.h"
 #include "game/presentation/PopupManager.h"
 #include "game/presentation/PopupUtils.h"
@@ -51,6 +52,7 @@ void BonusVideo::Awake() {
 
 void BonusVideo::OnEnable() {
     if (_ReceiveButton) _ReceiveButton->interactable = true;
+    if (_CloseButton) _CloseButton->interactable = true;
     _data = _RewardBonusVideoChoices.RandomChoiceData();
     ShowBundle();
     if (_Title) {
@@ -129,18 +131,31 @@ engine::Routine BonusVideo::AnimationRoutine() {
 
 // [SECTION] Receiving
 
+// Everything the video paid for lands in one transaction before any flight,
+// so closing the popup or the game mid-way loses none of it.
+void BonusVideo::CreditAll(StoreManager& store) {
+    engine::PreferenceStore::Transaction together;
+    if (_data.Piece() > 0) {
+        const engine::Vec3 from = _PieceCount ? _PieceCount->transform().Position() : transform().Position();
+        store.AddOrUsePiecesWithAnimation(_data.Piece(), from);
+    }
+    if (_data.Indice() > 0) CreditBonus(store, BonusEnum::Indice, _data.Indice());
+    if (_data.Thrash() > 0) CreditBonus(store, BonusEnum::Trash, _data.Thrash());
+    if (_data.Life() > 0) CreditBonus(store, BonusEnum::Life, _data.Life());
+}
+
 engine::Routine BonusVideo::ReceiveRoutine() {
     if (_ReceiveButton) _ReceiveButton->interactable = false;
+    if (_CloseButton) _CloseButton->interactable = false;
     PopupManager* popups = PopupManager::Instance();
     if (popups) popups->OpenPopupUtils();
     PopupUtils* counters = Counters();
     StoreManager* store = StoreManager::Instance();
     if (!store) co_return;
+    CreditAll(*store);
 
     if (_data.Piece() > 0) {
         ShowIf(counters ? counters->Boutique() : nullptr, true);
-        const engine::Vec3 from = _PieceCount ? _PieceCount->transform().Position() : transform().Position();
-        store->AddOrUsePiecesWithAnimation(_data.Piece(), from);
         co_await engine::WaitSeconds(store->PiecesAnimationTime());
     }
     struct Joker {
@@ -158,8 +173,6 @@ engine::Routine BonusVideo::ReceiveRoutine() {
         if (joker.count <= 0) continue;
         ShowIf(joker.counter, true);
         co_await AnimationJokerRoutine(joker.block, joker.counter);
-        // Credited once the flight has landed.
-        CreditBonus(*store, joker.bonus, joker.count);
     }
     co_await engine::WaitSeconds(kCloseDelay);
     if (popups) popups->Close();

@@ -19,6 +19,8 @@
 
 namespace zorvic {
 
+class StoreManager;
+
 class Vibrate;
 
 // The gift a rewarded video pays: the box shakes, its lid is knocked off
@@ -61,6 +63,7 @@ public:
     const RandomChoiceData& Data() const { return _data; }
 
     engine::Routine ReceiveRoutine();
+    void CreditAll(StoreManager& store);
 
     void Awake() override;
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Shell.h"
 #include "game/content/LevelManager.h"
 #include "game/gameplay/GamePlayController.h"
@@ -90,9 +91,10 @@ engine::Routine GameController::StartupRoutine() {
 engine::Routine GameController::FirstLaunchCoinRoutine() {
     double deadline = engine::Time::Now() + FirstLaunchRemoteWait;
     co_await engine::WaitUntil([this, deadline] { return _remoteReady || engine::Time::Now() >= deadline; });
+    // The coins and the consumed flag land together: a launch that ends
+    // before neither pays nor loses them, one that ends after never pays twice.
+    engine::PreferenceStore::Transaction together;
     if (_storeManager) _storeManager->AddPiece(InitialCoinCount());
-    // Only now is the first launch handled, so coins are never lost to a
-    // launch that ends before they were credited.
     SetFirstTimeOpen(false);
 }
 

@@ -8,6 +8,31 @@
 
 namespace zorvic {
 
+namespace {
+
+std::vector<std::string>& ToldList() {
+    static std::vector<std::string> told;
+    return told;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PlayerNotices::Told() { return ToldList(); }
+
+void PlayerNotices::Awake() { ToldList().clear(); }
+
+const char* PlayerNotices::SaveNotice(engine::PreferenceStore::Problem problem) {
+    using Problem = engine::PreferenceStore::Problem;
+    switch (problem) {
+        case Problem::None: return nullptr;
+        case Problem::NoSpace: return "notices.cannot-save";
+        case Problem::ReadOnly: return "notices.folder-read-only";
+        case Problem::Locked:
+        case Problem::Unavailable: return "notices.cannot-save-now";
+    }
+    return nullptr;
+}
+
 bool PlayerNotices::Tell(const char* path) {
     PopupManager* popups = PopupManager::Instance();
     if (!popups || !popups->Alert() || popups->ISActif()) return false;
@@ -19,12 +44,15 @@ bool PlayerNotices::Tell(const char* path) {
         ok = LocalizationManager::GetString("common.ok", std::string("en"));
     }
     popups->Alert()->Alert(text, ok);
+    ToldList().push_back(path);
     return true;
 }
 
 void PlayerNotices::Update() {
-    if (!_toldCannotSave && engine::PreferenceStore::Instance().CannotSave())
-        _toldCannotSave = Tell("notices.cannot-save");
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    if (const char* notice = SaveNotice(store.SaveProblem()); notice && !_toldSave.contains(notice) && Tell(notice))
+        _toldSave.insert(notice);
+    if (!_toldRecovery && store.LostInRecovery()) _toldRecovery = Tell("notices.store-recovered-partly");
     LevelManager* levels = LevelManager::Instance();
     if (!levels) return;
     if (!_toldNoLevels && !levels->HasLevels()) _toldNoLevels = Tell("notices.no-levels");

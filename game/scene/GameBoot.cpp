@@ -30,6 +30,7 @@
 #include "game/scene/ViewOpener.h"
 #include "game/common/GameSettings.h"
 #include "game/common/LocalizationManager.h"
+#include "game/root/PlayerNotices.h"
 #include "game/common/PreferenceKeys.h"
 #include "game/content/LevelManager.h"
 #include "game/root/GameController.h"
@@ -77,9 +78,12 @@ sdk::DesktopConfig DesktopConfigFromSettings() {
 void GameBoot::StartPreloads(const LaunchOptions& o) {
     engine::Storage::SetAssetsDir(o.assetsDir.value_or(""));
     engine::Storage::SetDataDir(o.dataDir.value_or(""));
+    engine::Storage::SetCacheDir(o.cacheDir.value_or(""));
     LevelManager::PreloadCatalogue();
     engine::HttpClient::LoadLibraryInBackground(true);
 }
+
+std::string GameBoot::StorePath() { return engine::Storage::DataDir() + "/prefs.sqlite"; }
 
 void GameBoot::FinishPreloads() {
     LevelManager::FinishPreload();
@@ -90,9 +94,12 @@ GameBoot::GameBoot(Config config) : config_(std::move(config)) {
     const LaunchOptions& o = config_.options;
     engine::Storage::SetAssetsDir(o.assetsDir.value_or(""));
     engine::Storage::SetDataDir(o.dataDir.value_or(""));
+    engine::Storage::SetCacheDir(o.cacheDir.value_or(""));
     engine::Log::OpenFile(engine::Storage::DataDir() + "/zorvic.log");
-    engine::PreferenceStore::Open(config_.memoryPreferences ? "" : engine::Storage::DataDir() + "/prefs.sqlite");
-    engine::SoundBank::Warm(config_.memoryPreferences ? "" : engine::Storage::DataDir() + "/sounds");
+    // A store main waited for stays open.
+    const std::string store = config_.memoryPreferences ? "" : StorePath();
+    if (store.empty() || !engine::PreferenceStore::IsOpen(store)) engine::PreferenceStore::Open(store);
+    engine::SoundBank::Warm(config_.memoryPreferences ? "" : engine::Storage::CacheDir() + "/sounds");
     GameSettings::Load(o.configFile);
     if (o.lang) engine::Culture::SetOverride(*o.lang);
     else engine::Culture::ClearOverride();
@@ -129,6 +136,10 @@ GameBoot::~GameBoot() {
     game_.reset();
     scene_.reset();
     input_.reset();
+    // What waits for the store to land (purchase confirmations) runs while
+    // the services are still there.
+    engine::PreferenceStore::Instance().Flush();
+    engine::MainThread::Drain();
     sdk::Services::Reset();
     engine::Clock::SetOffsetSeconds(0);
     engine::PreferenceStore::Close();
@@ -185,6 +196,7 @@ nlohmann::ordered_json GameBoot::State(uint64_t frames) const {
     s["language"] = LocalizationManager::GetSystemIsoLanguage();
     if (game_->home) s["gift_state"] = HomeManager::GiftStateName(game_->home->CurrentGiftState());
     s["gift_popup"] = GiftPopupName();
+    s["notices"] = PlayerNotices::Told();
     if (game_->levelManager && game_->levelManager->CurrentList) s["list_title"] = game_->levelManager->CurrentList->title;
     if (game_->winTournament && game_->winTournament->HasResult()) {
         s["tournament_time"] = game_->winTournament->Score();

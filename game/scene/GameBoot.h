@@ -32,6 +32,8 @@ public:
     static void StartPreloads(const LaunchOptions& options);
     // Waits for what the preloads' workers still do; before the process exits.
     static void FinishPreloads();
+    // The preference file of the data folder.
+    static std::string StorePath();
     ~GameBoot();
 
     engine::Scene& Scene() { return *scene_; }

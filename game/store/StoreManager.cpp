@@ -31,8 +31,10 @@ bool StoreManager::Apply(const PrefKey::IntKey& key, int count, const engine::Ac
     // Balances are 32-bit: saturate rather than wrap into a negative balance.
     if (next > INT_MAX) next = INT_MAX;
     Prefs::Set(key, static_cast<int>(next));
-    // The log keeps every balance change: a crash or a kill can be checked against it.
-    engine::Log::Info("wallet: " + std::string(key.name) + " " + std::to_string(before) + " -> " + std::to_string(next));
+    // The log keeps every balance change once it is on disk: a crash or a
+    // kill can be checked against it.
+    engine::PreferenceStore::Instance().LogWhenCommitted("wallet: " + std::string(key.name) + " " +
+                                                         std::to_string(before) + " -> " + std::to_string(next));
     notify.Invoke();
     return true;
 }
@@ -162,7 +164,10 @@ void StoreManager::ProcessPurchase(const std::string& productId, const std::stri
     if (removesAds && (fresh || !Adsremoved())) RemoveAds();
     engine::Log::Info("ProcessPurchase success");
     if (fresh) PurchaseAction.Invoke();
-    sdk::Services::Purchases().ConfirmPendingPurchase(transaction);
+    // Confirmed only once the goods and their mark are on disk: a store that
+    // cannot be written keeps the purchase pending, delivered again next time.
+    engine::PreferenceStore::Instance().WhenCommitted(
+        [transaction] { sdk::Services::Purchases().ConfirmPendingPurchase(transaction); });
 }
 
 void StoreManager::OnApplicationFocus(bool hasFocus) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/presentation/AnimationsManager.h"
@@ -98,12 +99,14 @@ void VideoInApp::Rewarded() {
     if (!store) return;
     const engine::Vec3 from = _CoinTransform ? _CoinTransform->Transform().Position() : transform().Position();
     engine::Handle<VideoInApp> self(this);
+    // The coins and the cooldown land together, before the flight: closing
+    // the shop or the game mid-flight neither loses the coins nor offers the
+    // video again at once.
+    engine::PreferenceStore::Transaction together;
     store->AddOrUsePiecesWithAnimation(_CoinGain, from, [self] {
-        VideoInApp* offer = self.Get();
-        if (!offer) return;
-        offer->UnactivateWithAnimation();
-        offer->SetLastTimeVideo(engine::Clock::LocalTicks());
+        if (VideoInApp* offer = self.Get()) offer->UnactivateWithAnimation();
     });
+    SetLastTimeVideo(engine::Clock::LocalTicks());
 }
 
 }  // namespace zorvic

@@ -68,6 +68,20 @@ TEST_F(ShopScenarioTest, BuyingAPackAndWatchingTheVideoChangeTheBalancesOnce) {
     EXPECT_FALSE(Offer().IsShown());
 }
 
+// The video's coins and its cooldown land together when the reward is
+// granted, before the flight: a game closed mid-flight keeps the coins and
+// does not offer the video again at once.
+TEST_F(ShopScenarioTest, TheVideoCoinsAndItsCooldownLandTogetherBeforeTheFlight) {
+    const int before = Store().Pieces();
+    game.Tap(Offer().gameObject());
+    sdk::Services::Fakes().ads.GrantReward();
+    game.RunFrames(1);
+    EXPECT_TRUE(Offer().IsShown());
+    EXPECT_EQ(Store().Pieces(), before + Offer()._CoinGain);
+    EXPECT_TRUE(Prefs::GetTicks(PrefKey::StoreVideo).has_value());
+    EXPECT_FALSE(Offer().CanBeActivate());
+}
+
 TEST_F(ShopScenarioTest, TheOfferComesBackFadedInTheFrameAfterItsCooldown) {
     WatchTheVideo();
     engine::Clock::Advance(86400 - 1);

@@ -110,10 +110,11 @@ TEST_F(PreferenceStoreTest, DeletionsAreStoredToo) {
     EXPECT_EQ(Reopen().GetInt("C"), 3);
 }
 
-TEST_F(PreferenceStoreTest, EveryWriteIsOnDiskAtOnce) {
+TEST_F(PreferenceStoreTest, EveryWriteIsOnDiskOnceLanded) {
     PreferenceStore& store = Reopen();
     store.SetString("UUID", "abc-123");
     store.SetInt("PIECE", 42);
+    store.Flush();
     // A copy taken while the store is still open is what a crash would leave.
     fs::copy_file(path_, folder_ / "snapshot.sqlite");
     PreferenceStore::Open(folder_ / "snapshot.sqlite");
@@ -131,8 +132,10 @@ TEST_F(PreferenceStoreTest, WritesOfATransactionLandTogether) {
             store.SetInt("PAID", 1);
         }
         // A crash here (a copy of the file) holds neither write: the inner scope joined the outer one.
+        store.Flush();
         fs::copy_file(path_, folder_ / "mid.sqlite");
     }
+    store.Flush();
     fs::copy_file(path_, folder_ / "after.sqlite");
     PreferenceStore::Open(folder_ / "mid.sqlite");
     EXPECT_FALSE(PreferenceStore::Instance().HasKey("PIECE"));
@@ -168,7 +171,8 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
         const std::vector<std::string> moved = MovedAside();
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_EQ(ReadBytes(moved.front()), damaged);
-        EXPECT_FALSE(store.HasKey("KEY1"));
+        // Rows on the damaged pages are gone, and the player is told.
+        EXPECT_TRUE(store.LostInRecovery());
 
         store.SetInt("PIECE", 5);
         EXPECT_EQ(Reopen().GetInt("PIECE"), 5);
@@ -229,6 +233,7 @@ TEST_F(PreferenceStoreTest, ABrokenIndexIsFoundAtOpenAndItsRowsKept) {
 TEST_F(PreferenceStoreTest, AWriteAnsweredCorruptRebuildsTheFileFromMemory) {
     PreferenceStore& store = Reopen();
     for (int i = 0; i < 200; ++i) store.SetString("KEY" + std::to_string(i), std::string(64, 'v'));
+    store.Flush();
     std::string bytes = ReadBytes(path_);
     ASSERT_GT(bytes.size(), 3 * 4096u);
     for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\xa5';
@@ -236,6 +241,7 @@ TEST_F(PreferenceStoreTest, AWriteAnsweredCorruptRebuildsTheFileFromMemory) {
     WriteBytes(path_, bytes);
 
     store.SetInt("PIECE", 7);
+    store.Flush();
     EXPECT_EQ(MovedAside().size(), 1u) << engine::Log::LastLines();
     EXPECT_FALSE(PreferenceStore::Instance().CannotSave());
     PreferenceStore& reopened = Reopen();
@@ -243,29 +249,61 @@ TEST_F(PreferenceStoreTest, AWriteAnsweredCorruptRebuildsTheFileFromMemory) {
     EXPECT_EQ(reopened.GetString("KEY150"), std::string(64, 'v'));
 }
 
-// A write refused for a passing reason (here another process holds the file
-// locked) is told, and the next write that lands brings the file up to date.
-TEST_F(PreferenceStoreTest, AFailedWriteIsToldAndLandsWithTheNextOne) {
+// Another process holds the file while the game plays: the writes wait off
+// the frame thread and land in their order once the lock ends; a short lock
+// is not worth a notice.
+TEST_F(PreferenceStoreTest, WritesDuringALockLandInOrderOnceItEnds) {
     PreferenceStore& store = Reopen();
     store.SetInt("LIFE", 1);
     store.SetString("GONE", "x");
+    store.Flush();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     store.SetInt("PIECE", 900);
     store.DeleteKey("GONE");
-    EXPECT_TRUE(store.CannotSave());
-    EXPECT_EQ(store.GetInt("PIECE"), 900);
+    {
+        PreferenceStore::Transaction together;
+        store.SetInt("PIECE", 950);
+        store.SetInt("LIFE", 2);
+    }
+    EXPECT_FALSE(store.CannotSave());
+    EXPECT_EQ(store.GetInt("PIECE"), 950);
+    EXPECT_FALSE(store.HasKey("GONE"));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    store.SetInt("LIFE", 2);
+    store.Flush();
     EXPECT_FALSE(store.CannotSave());
     EXPECT_TRUE(MovedAside().empty());
     PreferenceStore& reopened = Reopen();
-    EXPECT_EQ(reopened.GetInt("PIECE"), 900);
+    EXPECT_EQ(reopened.GetInt("PIECE"), 950);
     EXPECT_EQ(reopened.GetInt("LIFE"), 2);
     EXPECT_FALSE(reopened.HasKey("GONE"));
+}
+
+// The 8192 first bytes of a store hold its schema and its rows page; the
+// index page is cut off. Every row comes back, and nothing is said lost.
+TEST_F(PreferenceStoreTest, ATruncatedFileComesBackWholeWhenItsRowsPageIs) {
+    PreferenceStore& store = Reopen();
+    const std::pair<const char*, int> values[] = {{"PIECE", 1234}, {"CurrentLevelIndex", 17}, {"LIFE", 3},
+                                                  {"PURCHASE_tx-1", 1}, {"ZORVIC", 0}};
+    for (const auto& [key, value] : values) store.SetInt(key, value);
+    store.SetString("USERNAME", "Ana");
+    PreferenceStore::Close();
+    std::string bytes = ReadBytes(path_);
+    ASSERT_GT(bytes.size(), 8192u);
+    WriteBytes(path_, bytes.substr(0, 8192));
+
+    PreferenceStore& recovered = Reopen();
+    EXPECT_EQ(MovedAside().size(), 1u) << engine::Log::LastLines();
+    EXPECT_FALSE(recovered.LostInRecovery()) << engine::Log::LastLines();
+    for (const auto& [key, value] : values) EXPECT_EQ(recovered.GetInt(key, -1), value) << key;
+    EXPECT_EQ(recovered.GetString("USERNAME"), "Ana");
+    // The fresh file holds them too.
+    PreferenceStore& again = Reopen();
+    EXPECT_EQ(again.GetInt("PIECE"), 1234);
+    EXPECT_TRUE(MovedAside().size() == 1u);
 }
 
 TEST_F(PreferenceStoreTest, UnusableLocationFallsBackToMemoryAndMovesNothing) {

@@ -213,6 +213,7 @@ TEST_F(HomeScreenTest, TheDailyTimeAndItsRewardLandTogether) {
     ASSERT_TRUE(chosen.IsValidate);
     const int after = Balance(chosen.Bonus);
     EXPECT_EQ(after, before + chosen.Count);
+    engine::PreferenceStore::Instance().Flush();
     std::filesystem::copy_file(file, game.DataDir() + "/after.sqlite");
 
     engine::PreferenceStore::Open(game.DataDir() + "/mid.sqlite");

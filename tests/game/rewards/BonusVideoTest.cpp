@@ -32,7 +32,9 @@ protected:
     int closes = 0;
 };
 
-TEST_F(BonusVideoTest, ReceiveCreditsCoinsAtOnceThenEachJokerAfterItsFlightThenCloses) {
+// Receive credits the whole bundle at once, in one transaction, and only then
+// flies it; Close is no longer tappable, so nothing is left half paid.
+TEST_F(BonusVideoTest, ReceiveCreditsTheWholeBundleAtOnceThenFliesItAndCloses) {
     Open({50, 0, 0, 2});
     EXPECT_TRUE(bonus->_Piece->activeSelf());
     EXPECT_TRUE(bonus->_Life->activeSelf());
@@ -43,11 +45,14 @@ TEST_F(BonusVideoTest, ReceiveCreditsCoinsAtOnceThenEachJokerAfterItsFlightThenC
     EXPECT_LT(bonus->_LidRb->velocity().y, 0);
 
     game.Tap(bonus->_ReceiveButton->gameObject());
-    EXPECT_EQ(Wallet(), (std::vector<int>{50, 0, 0, 0}));
+    EXPECT_EQ(Wallet(), (std::vector<int>{50, 0, 0, 2}));
     EXPECT_TRUE(popups.PopupUtils()->Boutique()->activeSelf());
-    // Lives land only after the coin time (0.2 s) and their 0.2 s flight.
-    game.RunFrames(16);
-    EXPECT_EQ(store.Life(), 0);
+    EXPECT_FALSE(bonus->_CloseButton->interactable);
+    // A tap on Close 14 frames later, mid-flight, neither closes nor takes anything back.
+    game.RunFrames(14);
+    game.Tap(bonus->_CloseButton->gameObject());
+    EXPECT_TRUE(popups.ISActif());
+    game.RunFrames(2);
     EXPECT_TRUE(popups.PopupUtils()->Life()->activeSelf());
     ASSERT_TRUE(game.RunUntil([&] { return !popups.ISActif(); }, 120));
     EXPECT_EQ(Wallet(), (std::vector<int>{50, 0, 0, 2}));
@@ -63,6 +68,7 @@ TEST_F(BonusVideoTest, ReceiveCreditsCoinsAtOnceThenEachJokerAfterItsFlightThenC
 
 TEST_F(BonusVideoTest, EveryWayOfHidingRunsTheFollowUpOnceAndOnlyReceiveCredits) {
     Open({30, 1, 1, 1});
+    EXPECT_TRUE(bonus->_CloseButton->interactable);
     game.Tap(bonus->_CloseButton->gameObject());
     EXPECT_FALSE(popups.ISActif());
     EXPECT_EQ(closes, 1);
