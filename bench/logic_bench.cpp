@@ -180,6 +180,33 @@ void BM_CatalogueParseTenThousandLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueParseTenThousandLevels)->Unit(benchmark::kMillisecond);
 
+// A downloaded catalogue whose lists (one, or three) hold 100,000 answers
+// each: the game must refuse it quickly (no level can lay out that many tiles).
+std::string HundredThousandAnswers(int listCount) {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    nlohmann::ordered_json lists = nlohmann::ordered_json::array();
+    for (int l = 0; l < listCount; ++l) {
+        levels.push_back({{"index", l}, {"lists", {{"en", Numbered("big", l)}}}});
+        nlohmann::ordered_json answers = nlohmann::ordered_json::array();
+        for (int a = 0; a < 100000; ++a) answers.push_back(Numbered("ANSWER", a));
+        lists.push_back({{"id", Numbered("big", l)}, {"title", "Big"}, {"titleShort", "B"}, {"answers", answers}});
+    }
+    nlohmann::ordered_json group = {{"name", {{"en", "Group"}}}, {"theme", {{"backgroundColor", "#1E88E5"}}}, {"levels", levels}};
+    return nlohmann::ordered_json{{"levels", {group}}, {"lists", lists}}.dump();
+}
+
+void BM_CatalogueRefuseHundredThousandAnswers(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    const std::string text = HundredThousandAnswers(static_cast<int>(state.range(0)));
+    std::string error;
+    if (zorvic::LevelManager::ReadCatalogue(text, error)) {
+        state.SkipWithError("the catalogue was accepted");
+        return;
+    }
+    RunAgainstPlainParse(state, text, [&] { benchmark::DoNotOptimize(zorvic::LevelManager::ReadCatalogue(text, error)); });
+}
+BENCHMARK(BM_CatalogueRefuseHundredThousandAnswers)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
 // One round of what the game asks a catalogue: play position, list, group.
 void BM_CatalogueLookups(benchmark::State& state) {
     const LevelsBO catalogue = *LevelsBO::Parse(TenThousandLevels(), nullptr);

@@ -27,6 +27,37 @@ const nlohmann::json* Lookup(const std::string& key) {
     }
     return node;
 }
+// The kind of a value as settings read it: any number is a number.
+std::string Kind(const nlohmann::json& value) {
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a text";
+    if (value.is_boolean()) return "true or false";
+    if (value.is_object()) return "an object";
+    if (value.is_array()) return "an array";
+    return "null";
+}
+
+// Lays `patch` over `target` member by member. A member whose kind differs
+// from the value it would replace ("levelContentHost": 5 over a text) is a
+// mistake in the file: it is named and the value already there is kept.
+void MergeChecked(nlohmann::json& target, const nlohmann::json& patch, const std::string& where,
+                  const std::string& path) {
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        const std::string name = where.empty() ? it.key() : where + "." + it.key();
+        auto existing = target.find(it.key());
+        if (existing == target.end()) {
+            target[it.key()] = it.value();
+        } else if (Kind(*existing) != Kind(it.value())) {
+            engine::Log::Warning("Settings file " + path + ": \"" + name + "\" is " + Kind(it.value()) + " where " +
+                                 Kind(*existing) + " is expected; the value " + existing->dump() + " is kept");
+        } else if (existing->is_object()) {
+            MergeChecked(*existing, it.value(), name, path);
+        } else {
+            *existing = it.value();
+        }
+    }
+}
+
 }  // namespace
 
 void GameSettings::MergeFile(const std::string& path, bool required) {
@@ -41,7 +72,7 @@ void GameSettings::MergeFile(const std::string& path, bool required) {
         engine::Log::Error("Settings file is not a JSON object, ignored: " + path + (error.empty() ? "" : " (" + error + ")"));
         return;
     }
-    Store().merge_patch(*parsed);
+    MergeChecked(Store(), *parsed, "", path);
 }
 
 void GameSettings::Load(const std::optional<std::string>& configFile) {

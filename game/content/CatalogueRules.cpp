@@ -1,8 +1,11 @@
 #include "game/content/CatalogueRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/render/Utf8.h"
 #include "game/content/AnswerShape.h"
@@ -36,10 +39,6 @@ std::string CodePoint(char32_t c) {
     return text;
 }
 
-bool StartsWith(const std::u32string& text, const std::u32string& prefix) {
-    return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Brightness of a #RGB, #RGBA, #RRGGBB or #RRGGBBAA colour, weighted as the
 // game's text-colour test weighs it (0 to 255); none when it is not such a colour.
 std::optional<double> Brightness(const std::string& colour) {
@@ -55,6 +54,80 @@ std::optional<double> Brightness(const std::string& colour) {
     };
     return 76.245 * component(0) + 149.685 * component(1) + 29.07 * component(2);
 }
+
+// Finds, as answers are added, an earlier answer equal to the new one or one
+// of the two being the start of the other, in time linear in the characters
+// added: every answer and every proper prefix of it is kept as a hash of
+// (text, length), and a hit is confirmed by comparing the texts.
+class AnswerOverlaps {
+public:
+    enum class Kind { None, Same, Start };
+    struct Found {
+        Kind kind = Kind::None;
+        size_t other = 0;
+    };
+
+    Found Add(std::u32string text) {
+        const size_t length = text.size();
+        _hashes.assign(length + 1, 0);
+        for (size_t k = 0; k < length; ++k) _hashes[k + 1] = Step(_hashes[k], text[k]);
+        const size_t self = _texts.size();
+        Found found;
+        if (const auto same = Lookup(_whole, length, text, length); same) found = {Kind::Same, *same};
+        else if (const auto longer = Lookup(_prefixes, length, text, length); longer) found = {Kind::Start, *longer};
+        else
+            for (size_t k = 1; k < length && found.kind == Kind::None; ++k)
+                if (const auto shorter = Lookup(_whole, k, text, k); shorter) found = {Kind::Start, *shorter};
+        _whole.emplace(Key(length), self);
+        for (size_t k = 1; k < length; ++k) _prefixes.emplace(Key(k), self);
+        _texts.push_back(std::move(text));
+        return found;
+    }
+
+private:
+    static constexpr uint64_t kModulus = (uint64_t{1} << 61) - 1;
+    static constexpr uint64_t kBase = 1000003;
+
+    static uint64_t Step(uint64_t hash, char32_t c) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(hash) * kBase + static_cast<uint64_t>(c) + 1;
+        uint64_t folded = static_cast<uint64_t>(product & kModulus) + static_cast<uint64_t>(product >> 61);
+        if (folded >= kModulus) folded -= kModulus;
+        return folded;
+    }
+    uint64_t Key(size_t length) const { return _hashes[length] ^ (static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15ull); }
+
+    // The answer stored under the key of text's first `length` characters
+    // whose own first `length` characters are exactly those.
+    std::optional<size_t> Lookup(const std::unordered_map<uint64_t, size_t>& map, size_t length,
+                                 const std::u32string& text, size_t compared) const {
+        const auto it = map.find(Key(length));
+        if (it == map.end()) return std::nullopt;
+        const std::u32string& other = _texts[it->second];
+        if (other.size() < compared || other.compare(0, compared, text, 0, compared) != 0) return std::nullopt;
+        return it->second;
+    }
+
+    std::vector<uint64_t> _hashes;  // of the answer being added, by prefix length
+    std::unordered_map<uint64_t, size_t> _whole;     // key of an answer -> first answer with it
+    std::unordered_map<uint64_t, size_t> _prefixes;  // key of a proper prefix -> first answer with it
+    std::vector<std::u32string> _texts;
+};
+
+// What the game's text faces draw, in order: Noto Sans's ranges (which hold
+// Comfortaa's letters) with the arrows and mathematical signs of Comfortaa.
+constexpr auto kDrawnRanges = std::to_array<std::pair<char32_t, char32_t>>({
+    {0x20, 0x7e}, {0xa0, 0x377}, {0x37a, 0x37f}, {0x384, 0x38a}, {0x38c, 0x38c}, {0x38e, 0x3a1},
+    {0x3a3, 0x3e1}, {0x3f0, 0x52f}, {0x1ab0, 0x1ac0}, {0x1c80, 0x1c88}, {0x1d00, 0x1df9}, {0x1dfb, 0x1f15},
+    {0x1f18, 0x1f1d}, {0x1f20, 0x1f45}, {0x1f48, 0x1f4d}, {0x1f50, 0x1f57}, {0x1f59, 0x1f59}, {0x1f5b, 0x1f5b},
+    {0x1f5d, 0x1f5d}, {0x1f5f, 0x1f7d}, {0x1f80, 0x1fb4}, {0x1fb6, 0x1fc4}, {0x1fc6, 0x1fd3}, {0x1fd6, 0x1fdb},
+    {0x1fdd, 0x1fef}, {0x1ff2, 0x1ff4}, {0x1ff6, 0x1ffe}, {0x2000, 0x2064}, {0x2066, 0x2071}, {0x2074, 0x208e},
+    {0x2090, 0x209c}, {0x20a0, 0x20bf}, {0x20f0, 0x20f0}, {0x2100, 0x215f}, {0x2184, 0x2184}, {0x2189, 0x2189},
+    {0x2190, 0x2195}, {0x21a8, 0x21a8}, {0x2202, 0x2202}, {0x2206, 0x2206}, {0x220f, 0x220f}, {0x2211, 0x2212},
+    {0x2215, 0x2215}, {0x2219, 0x221a}, {0x221e, 0x221f}, {0x2229, 0x2229}, {0x222b, 0x222b}, {0x2248, 0x2248},
+    {0x2260, 0x2261}, {0x2264, 0x2265}, {0x25cc, 0x25cc}, {0x2c60, 0x2c7f}, {0x2de0, 0x2e52}, {0xa640, 0xa69f},
+    {0xa700, 0xa7bf}, {0xa7c2, 0xa7ca}, {0xa7f5, 0xa7ff}, {0xa92e, 0xa92e}, {0xab30, 0xab6b}, {0xfb00, 0xfb06},
+    {0xfe00, 0xfe00}, {0xfe20, 0xfe2f}, {0xfeff, 0xfeff}, {0xfffc, 0xfffd},
+});
 
 std::string RowFitProblems(const AnswerShape& shape) {
     std::string problems;
@@ -88,7 +161,41 @@ std::optional<std::string> CatalogueRules::TileTextProblem(std::u32string_view t
     for (const char32_t c : text) {
         if (engine::Utf8::IsControl(c)) return "holds the control character " + CodePoint(c);
         if (engine::Utf8::BreaksNfc(c)) return "is not in NFC (" + CodePoint(c) + ")";
+        if (!ShippedFontsDraw(c)) return "holds " + CodePoint(c) + ", which the game's fonts cannot draw";
     }
+    return std::nullopt;
+}
+
+bool CatalogueRules::ShippedFontsDraw(char32_t c) {
+    const auto after = std::upper_bound(kDrawnRanges.begin(), kDrawnRanges.end(), c,
+                                        [](char32_t value, const auto& range) { return value < range.first; });
+    return after != kDrawnRanges.begin() && c <= std::prev(after)->second;
+}
+
+namespace {
+
+// The answer's problem and, when it has none, its shape.
+std::optional<std::string> CheckAnswer(std::string_view answer, std::optional<AnswerShape>& shape) {
+    const std::optional<std::u32string> text = engine::Utf8::Decode(answer);
+    if (!text) return CatalogueRules::TileTextProblem(answer);
+    if (auto problem = CatalogueRules::TileTextProblem(*text)) return problem;
+    shape = AnswerShape::Of(*text);
+    if (shape->Joined().empty()) return "has no characters besides spaces and commas";
+    if (shape->HasEmptyPiece()) return "has an empty piece";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CatalogueRules::AnswerProblem(std::string_view answer) {
+    std::optional<AnswerShape> shape;
+    return CheckAnswer(answer, shape);
+}
+
+std::optional<std::string> CatalogueRules::FirstUnplayableAnswer(const std::vector<std::string>& answers) {
+    if (answers.empty()) return "it has no answers";
+    for (const std::string& answer : answers)
+        if (auto problem = AnswerProblem(answer)) return "answer " + Quote(answer) + " " + *problem;
     return std::nullopt;
 }
 
@@ -152,41 +259,40 @@ void CatalogueRules::CollectLists(const Json& lists) {
 
 int CatalogueRules::CheckAnswers(const std::string& listName, const Json& answers) {
     if (answers.empty()) Unplayable(listName + " has no answers");
-    std::vector<std::pair<std::string, AnswerShape>> checked;
+    // Each answer is at least one tile: a list longer than a level's tiles
+    // can never be laid out, whatever its answers hold.
+    if (answers.size() > static_cast<size_t>(kMaxTilesPerLevel)) {
+        Unplayable(listName + " has " + std::to_string(answers.size()) + " answers, more than the " +
+                   std::to_string(kMaxTilesPerLevel) + " tiles a level can lay out");
+        return static_cast<int>(answers.size());
+    }
+    AnswerOverlaps overlaps;
+    std::vector<const std::string*> texts;
     int pieces = 0;
     for (const Json& answer : answers) {
-        const std::optional<std::u32string> text =
-            answer.is_string() ? engine::Utf8::Decode(answer.get<std::string>()) : std::nullopt;
-        if (!text) {
+        if (!answer.is_string() || !engine::Utf8::Decode(answer.get_ref<const std::string&>())) {
             Unplayable(listName + ": an answer is not a UTF-8 text");
             continue;
         }
-        const std::string item = listName + ": answer " + Quote(answer.get<std::string>());
-        if (const auto problem = TileTextProblem(answer.get<std::string>())) {
+        const std::string& raw = answer.get_ref<const std::string&>();
+        const std::string item = listName + ": answer " + Quote(raw);
+        std::optional<AnswerShape> shape;
+        if (const auto problem = CheckAnswer(raw, shape)) {
             Unplayable(item + " " + *problem);
-            continue;
+            if (!shape || shape->Joined().empty()) continue;
         }
-        const AnswerShape shape = AnswerShape::Of(*text);
-        if (shape.Joined().empty()) {
-            Unplayable(item + " has no characters besides spaces and commas");
-            continue;
-        }
-        if (shape.HasEmptyPiece()) Unplayable(item + " has an empty piece");
-        if (const std::string problems = RowFitProblems(shape); !problems.empty())
+        if (const std::string problems = RowFitProblems(*shape); !problems.empty())
             Editorial(item + " does not fit the answer row: " + problems);
-        for (const auto& [previous, previousShape] : checked) {
-            if (previousShape.Joined() == shape.Joined()) {
-                Editorial(item + " appears twice (as " + Quote(previous) + ")");
-            } else if (StartsWith(shape.Joined(), previousShape.Joined()) ||
-                       StartsWith(previousShape.Joined(), shape.Joined())) {
-                // The shorter one completes first, so the longer one may never be rebuilt.
-                Editorial(item + " and " + Quote(previous) + ": one answer is the start of the other");
-            }
-        }
-        checked.emplace_back(answer.get<std::string>(), shape);
-        pieces += shape.WorstCasePieces();
+        const AnswerOverlaps::Found found = overlaps.Add(shape->Joined());
+        if (found.kind == AnswerOverlaps::Kind::Same)
+            Editorial(item + " appears twice (as " + Quote(*texts[found.other]) + ")");
+        else if (found.kind == AnswerOverlaps::Kind::Start)
+            // The shorter one completes first, so the longer one may never be rebuilt.
+            Editorial(item + " and " + Quote(*texts[found.other]) + ": one answer is the start of the other");
+        texts.push_back(&raw);
+        pieces += shape->WorstCasePieces();
         _totals.answers += 1;
-        _totals.worstCasePieces += shape.WorstCasePieces();
+        _totals.worstCasePieces += shape->WorstCasePieces();
     }
     return pieces;
 }

@@ -67,10 +67,20 @@ public:
     const std::set<std::string>& LanguagesWithDecoys() const { return _languagesWithDecoys; }
 
     // Why a text cannot be shown on a tile (an answer or a decoy): not UTF-8,
-    // a control character, or not in NFC (a decomposed "E" and accent would
-    // cut into a tile that starts with a bare accent); none when it can.
+    // a control character, not in NFC (a decomposed "E" and accent would
+    // cut into a tile that starts with a bare accent), or a character the
+    // shipped fonts cannot draw (an emoji would show as a box); none when it can.
     static std::optional<std::string> TileTextProblem(std::string_view text);
     static std::optional<std::string> TileTextProblem(std::u32string_view text);
+    // A character the game's text faces (Comfortaa, then Noto Sans) draw.
+    // A table, so workers and tools can ask without opening a font.
+    static bool ShippedFontsDraw(char32_t c);
+
+    // Why an answer makes a game that can never be won (a text no tile can
+    // show, nothing to rebuild, an empty piece); none when it can be played.
+    static std::optional<std::string> AnswerProblem(std::string_view answer);
+    // The first such answer of a word list, named, e.g. for a tournament's list.
+    static std::optional<std::string> FirstUnplayableAnswer(const std::vector<std::string>& answers);
 
     // A member of a JSON object, its name matched without regard to letter case as the game
     // reads the catalogue; null when absent or when `object` is not an object.

@@ -10,6 +10,7 @@
 #include "engine/platform/HttpTask.h"
 #include "engine/platform/Storage.h"
 #include "game/content/CatalogueRules.h"
+#include "game/content/Worker.h"
 #include "game/common/FileUtils.h"
 #include "game/common/GameSettings.h"
 #include "game/common/LocalizationManager.h"
@@ -227,8 +228,23 @@ engine::Routine LevelManager::DownloadRoutine(std::string url, std::string path)
         _fetchInProgress = false;
         co_return;
     }
-    std::string error;
-    auto levels = ReadCatalogue(response.body, error);
+    // Parsing and checking a catalogue of several megabytes takes longer
+    // than a frame: a worker does it, the frame thread only initialises.
+    struct Checked {
+        std::optional<LevelsBO> levels;
+        std::string error;
+    };
+    // Named, not a temporary of the co_await: GCC 12 destroys a capturing lambda in that place twice.
+    auto check = [text = response.body] {
+        Checked result;
+        result.levels = CheckCatalogue(text, result.error);
+        return result;
+    };
+    engine::Task<Checked> checking = Worker::Run(std::move(check));
+    Checked checked = co_await checking;
+    std::string error = std::move(checked.error);
+    std::optional<LevelsBO> levels = std::move(checked.levels);
+    if (levels) levels->Initialization();
     if (levels && !IsPlayable(*levels)) {
         error = "no playable group";
         levels.reset();

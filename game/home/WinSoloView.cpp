@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/ui/Button.h"
 #include "game/content/LevelManager.h"
@@ -156,8 +157,12 @@ engine::Routine WinSoloView::PresentationRoutine() {
     AdsManagerAbstract* ads = Ads();
     const bool offerTutorial = !BonusVideoTutorialShown() && levels && NextLevelIndex(*levels) >= kFirstBonusLevel &&
                                ads && ads->RewardVideoReady();
+    engine::CanvasGroup* countdown = _CoundDownUI ? _CoundDownUI->FadeGroup() : nullptr;
+    const bool countingDown = countdown && std::abs(countdown->alpha - 1.0f) <= 0.1f;
     if (!offerTutorial) {
-        if (GameRoot* gc = GameRoot::Instance()) gc->LaunchReviewFlowLevel();
+        // The review prompt would cover the bonus-video countdown: it waits for its end.
+        if (!countingDown)
+            if (GameController* gc = GameController::Instance()) gc->LaunchReviewFlowLevel();
         co_await engine::NextFrame{};
     } else {
         ShowBonusVideoTutorial();
@@ -166,15 +171,20 @@ engine::Routine WinSoloView::PresentationRoutine() {
         co_await engine::NextFrame{};
     }
 
-    engine::CanvasGroup* countdown = _CoundDownUI ? _CoundDownUI->FadeGroup() : nullptr;
-    if (countdown && std::abs(countdown->alpha - 1.0f) <= 0.1f)
+    if (countingDown) {
+        _askReviewAfterCountDown = !offerTutorial;
         _CoundDownUI->Activate(_CountDownTime, [this] { EndCountDown(); }, false);
+    }
 }
 
 void WinSoloView::EndCountDown() {
     if (_CoundDownUI) _CoundDownUI->UnActivate(true);
-    if (IsActiveAndEnabled())
-        StartRoutine(AnimationsManager::GoToDestination(_NextButton, kNextMoveTime, {0, 0, 0}, true));
+    if (!IsActiveAndEnabled()) return;
+    StartRoutine(AnimationsManager::GoToDestination(_NextButton, kNextMoveTime, {0, 0, 0}, true));
+    // The calm moment after the countdown, unless a popup (the bonus video's) is up.
+    const bool popupOpen = PopupManager::Instance() && PopupManager::Instance()->ISActif();
+    if (std::exchange(_askReviewAfterCountDown, false) && !popupOpen)
+        if (GameController* gc = GameController::Instance()) gc->LaunchReviewFlowLevel();
 }
 
 bool WinSoloView::BonusVideoTutorialShown() const { return TutorialManager::HasAlreadyShowBonusVideo(); }

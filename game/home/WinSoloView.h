@@ -70,6 +70,8 @@ private:
     std::vector<engine::GameObject*> _elts;
     engine::CanvasGroup* _coinGroup = nullptr;
     int _reward = 0;
+    // The review prompt was held back so as not to cover the countdown.
+    bool _askReviewAfterCountDown = false;
 };
 
 }  // namespace zorvic

@@ -101,8 +101,11 @@ engine::Task<bool> PlayerManager::ResendScores(std::function<bool(int)> isOpen) 
             continue;
         }
         const ResponseBO outcome = co_await PostScore(tournament, score);
-        if (outcome != ResponseBO::success) QueueScore(tournament, score);
-        else DropQueuedScoresBeaten(tournament, score);
+        // Only a score that got no answer is tried again: one the server
+        // refused would be refused on every update.
+        if (outcome == ResponseBO::fail_to_send) QueueScore(tournament, score);
+        else if (outcome == ResponseBO::success) DropQueuedScoresBeaten(tournament, score);
+        else engine::Log::Info("Score not sent dropped: tournament " + std::to_string(tournament) + " refused it");
     }
     co_return true;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/ColorUtility.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/content/CatalogueRules.h"
 #include "game/content/RecordReader.h"
 #include "game/online/PlayerBO.h"
 #include "game/online/UtilsBO.h"
@@ -149,6 +150,23 @@ std::optional<std::vector<TournamentBO>> TournamentBO::ListFromJson(const std::s
     std::optional<std::vector<TournamentBO>> list = UtilsBO<std::vector<TournamentBO>>::Parse(text, error);
     if (!list && error.empty()) error = "tournament list: empty";
     return list;
+}
+
+}  // namespace zorvic
+
+namespace zorvic {
+
+std::vector<std::string> TournamentBO::DropUnplayable(std::vector<TournamentBO>& tournaments) {
+    std::vector<std::string> dropped;
+    std::erase_if(tournaments, [&](const TournamentBO& t) {
+        if (!t.list) return false;
+        const std::optional<std::string> problem = CatalogueRules::FirstUnplayableAnswer(t.list->answers);
+        if (problem)
+            dropped.push_back("tournament " + std::to_string(t.tournament_id) + " left out: its list " + t.list->id +
+                              ": " + *problem);
+        return problem.has_value();
+    });
+    return dropped;
 }
 
 }  // namespace zorvic

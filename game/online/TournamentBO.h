@@ -81,6 +81,9 @@ struct TournamentBO {
     // The tournament list document: an array of tournaments. None, with the
     // first problem in `error`, when it is not JSON or a member has the wrong type.
     static std::optional<std::vector<TournamentBO>> ListFromJson(const std::string& text, std::string& error);
+    // Takes out the tournaments whose word list holds an answer that can
+    // never be rebuilt (the level lists' answer rules); one line per tournament taken out.
+    static std::vector<std::string> DropUnplayable(std::vector<TournamentBO>& tournaments);
 };
 
 }  // namespace zorvic

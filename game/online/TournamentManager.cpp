@@ -59,7 +59,9 @@ void TournamentManager::OnApplicationFocus(bool hasFocus) {
 engine::RoutineHandle TournamentManager::UpdateData() { return StartRoutine(UpdateDataRoutine()); }
 
 engine::Routine TournamentManager::UpdateTournaments(std::shared_ptr<UpdateOutcome> outcome) {
-    auto result = co_await UtilsBO<std::vector<TournamentBO>>::GETAndParseJSON(TournamentBO::URL());
+    auto result = co_await UtilsBO<std::vector<TournamentBO>>::GETContentAndParseJSON(TournamentBO::URL(),
+                                                                                      &TournamentBO::DropUnplayable);
+    for (const std::string& line : result.leftOut) engine::Log::Warning("TournamentManager: " + line);
     engine::Log::Info("data:" + std::to_string(result.record ? result.record->size() : 0));
     if (!result.record) co_return;
     _tournamentBOs = std::move(*result.record);
@@ -82,7 +84,8 @@ engine::Routine TournamentManager::UpdateReward(std::shared_ptr<UpdateOutcome> o
 
 engine::Task<std::optional<std::vector<RankBO>>> TournamentManager::GetTournament(int id) {
     const std::string url = StringExtension::Format(TournamentBO::URL_OLDTOURNAMENT(), {std::to_string(id)});
-    auto result = co_await UtilsBO<std::vector<RankBO>>::GETAndParseJSON(url);
+    auto result = co_await UtilsBO<std::vector<RankBO>>::GETContentAndParseJSON(
+        url, [](std::vector<RankBO>&) { return std::vector<std::string>{}; });
     co_return result.record;
 }
 

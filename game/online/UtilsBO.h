@@ -9,6 +9,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Task.h"
 #include "engine/platform/HttpTask.h"
+#include "game/content/Worker.h"
 
 namespace zorvic {
 
@@ -18,6 +19,8 @@ template <class T>
 struct RequestResult {
     std::string text;
     std::optional<T> record;
+    // What reading left out of the record, one line each, for the log.
+    std::vector<std::string> leftOut;
 };
 
 // How a record type is read from a parsed document: records provide
@@ -77,6 +80,26 @@ public:
         co_return FromGetResponse(response);
     }
 
+    // A content file of the level-content host (the tournament list, a final
+    // ranking): as large as the host publishes, read on a worker, then
+    // `refine` (also on the worker) may take out what cannot be used and
+    // say what it took out.
+    template <class Refine>
+    static engine::Task<RequestResult<T>> GETContentAndParseJSON(std::string url, Refine refine) {
+        auto response = co_await engine::HttpGetAsync(url, 15.0, engine::HttpRequest::kContentBodyLimit);
+        if (!response.error.empty()) co_return FromGetResponse(response);
+        // Named, not a temporary of the co_await: GCC 12 destroys a
+        // capturing lambda in that place twice.
+        auto read = [response, refine]() mutable {
+            RequestResult<T> result = FromGetResponse(response);
+            if (result.record) result.leftOut = refine(*result.record);
+            return result;
+        };
+        engine::Task<RequestResult<T>> reading = Worker::Run(std::move(read));
+        RequestResult<T> result = co_await reading;
+        co_return result;
+    }
+
     // The body is read whatever the status: the game API host names its
     // errors in a JSON body (a 400 with {"error":"invalid_username"}).
     static engine::Task<RequestResult<T>> POST(std::string json, std::string url) {
@@ -85,21 +108,21 @@ public:
     }
 
     static RequestResult<T> FromGetResponse(const engine::HttpResponse& response) {
-        if (!response.error.empty()) return {Describe(response), std::nullopt};
+        if (!response.error.empty()) return {Describe(response), std::nullopt, {}};
         const bool success = response.status >= 200 && response.status < 300;
         std::string error;
         std::optional<T> record = Parse(response.body, error);
-        if (!success) return {response.body, std::nullopt};
-        if (!error.empty()) return {Describe(response, error), std::nullopt};
-        return {response.body, std::move(record)};
+        if (!success) return {response.body, std::nullopt, {}};
+        if (!error.empty()) return {Describe(response, error), std::nullopt, {}};
+        return {response.body, std::move(record), {}};
     }
 
     static RequestResult<T> FromPostResponse(const engine::HttpResponse& response) {
-        if (!response.error.empty()) return {Describe(response), std::nullopt};
+        if (!response.error.empty()) return {Describe(response), std::nullopt, {}};
         std::string error;
         std::optional<T> record = Parse(response.body, error);
-        if (!error.empty()) return {Describe(response, error), std::nullopt};
-        return {response.body, std::move(record)};
+        if (!error.empty()) return {Describe(response, error), std::nullopt, {}};
+        return {response.body, std::move(record), {}};
     }
 
 private:

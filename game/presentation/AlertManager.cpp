@@ -11,7 +11,11 @@ using engine::GameObject;
 using engine::Text;
 
 void AlertManager::Init() {
-    ActivateAction += [this] { gameObject()->SetActive(true); };
+    // Last in the layer, so an alert draws over a tutorial step or a popup left open.
+    ActivateAction += [this] {
+        gameObject()->SetActive(true);
+        gameObject()->SetAsLastSibling();
+    };
     UnActivateAction += [this] { gameObject()->SetActive(false); };
     if (_confirmeButton) _confirmeButton->onClick += [this] { Press(ConfirmeAction); };
     if (_cancelButton) _cancelButton->onClick += [this] { Press(CancelAction); };

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "game/presentation/AlertManager.h"
 #include "game/presentation/PopupUtils.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace zorvic {
 
@@ -21,7 +22,11 @@ void PopupManager::OnCreated() {
     Singleton::OnCreated();
     _alert = gameObject()->GetComponentInChildren<AlertManager>(true);
     if (_alert) {
-        AttachPopup(_alert->ActivateAction, _alert->UnActivateAction);
+        _alert->ActivateAction += [this] { Activate(); };
+        // A tutorial step the alert was raised over stays up once it closes.
+        _alert->UnActivateAction += [this] {
+            if (!_tutorial || !_tutorial->IsOpen()) Close();
+        };
         _alert->Init();
     }
 }

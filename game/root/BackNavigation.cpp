@@ -1,5 +1,9 @@
 #include "game/root/BackNavigation.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 #include "engine/core/Scene.h"
 #include "engine/platform/Shell.h"
 #include "engine/ui/Button.h"
@@ -32,20 +36,55 @@ T* Find(GameController& controller) {
     return controller.scene()->FindObjectOfType<T>(true);
 }
 
-}  // namespace
-
-void BackNavigation::Back(GameController& controller) {
-    if (ClosePopup() || CloseOverlay(controller)) return;
-    BackOneView(controller);
-}
-
-engine::Button* BackNavigation::TopCloseButton(engine::GameObject* root) {
+// The last shown, tappable button under root whose name is one of `names`.
+engine::Button* TopButton(engine::GameObject* root, std::initializer_list<std::string_view> names) {
     if (!Shown(root)) return nullptr;
     // Children draw after (above) their parent and earlier siblings: search from the last.
     for (size_t i = root->ChildCount(); i-- > 0;)
-        if (engine::Button* found = TopCloseButton(root->Child(i))) return found;
+        if (engine::Button* found = TopButton(root->Child(i), names)) return found;
     engine::Button* button = root->GetComponent<engine::Button>();
-    return button && button->interactable && root->name() == "CloseButton" ? button : nullptr;
+    if (!button || !button->interactable) return nullptr;
+    return std::find(names.begin(), names.end(), root->name()) != names.end() ? button : nullptr;
+}
+
+// A layer dims everything under it when it holds a shown backdrop.
+bool Dims(engine::GameObject* root) {
+    if (!Shown(root)) return false;
+    if (root->name() == "Backdrop") return true;
+    for (size_t i = 0; i < root->ChildCount(); ++i)
+        if (Dims(root->Child(i))) return true;
+    return false;
+}
+
+bool Holds(const engine::GameObject* ancestor, const engine::GameObject* object) {
+    for (; object; object = object->Parent())
+        if (object == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+void BackNavigation::Back(GameController& controller) {
+    if (CloseCoveringLayer(controller) || ClosePopup() || CloseOverlay(controller)) return;
+    BackOneView(controller);
+}
+
+engine::Button* BackNavigation::TopCloseButton(engine::GameObject* root) { return TopButton(root, {"CloseButton"}); }
+
+bool BackNavigation::CloseCoveringLayer(GameController& controller) {
+    engine::GameObject* canvas = controller.scene()->Canvas();
+    PopupManager* popups = PopupManager::Instance();
+    // The service layers sit on the canvas above the game's own: walk down
+    // from the top until the game's layers begin.
+    for (size_t i = canvas->ChildCount(); i-- > 0;) {
+        engine::GameObject* layer = canvas->Child(i);
+        if (Holds(layer, controller.gameObject()) || (popups && Holds(layer, popups->gameObject()))) return false;
+        if (!Dims(layer)) continue;
+        // An ad's X only shows after a moment: until then the key waits, as on a phone.
+        Press(TopButton(layer, {"CloseButton", "LaterButton", "CancelButton"}));
+        return true;
+    }
+    return false;
 }
 
 bool BackNavigation::ClosePopup() {

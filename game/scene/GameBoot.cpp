@@ -14,6 +14,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/LayoutSystem.h"
+#include "game/content/Worker.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/GamePlayController.h"
 #include "game/home/HomeManager.h"
@@ -132,7 +133,8 @@ GameBoot::~GameBoot() {
     // while the scene and the store are there: a score not delivered is
     // queued, not lost.
     engine::HttpClient::Instance().CancelAll();
-    for (int i = 0; i < 8 && !engine::MainThread::Empty(); ++i) engine::MainThread::Drain();
+    // A download being read on a worker hands its record over too.
+    Worker::HandOverAll();
     game_.reset();
     scene_.reset();
     input_.reset();

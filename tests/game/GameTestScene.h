@@ -11,6 +11,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
+#include "game/content/Worker.h"
 #include "game/common/GameSettings.h"
 #include "game/common/LocalizationManager.h"
 #include "sdk/Services.h"
@@ -50,6 +51,8 @@ public:
         for (int i = 0; i < n; ++i) {
             scene->Frame(1.0f / 60.0f);
             engine::HttpClient::Instance().Poll();
+            // A download's parse on a worker ends before the next frame, so frame counts do not depend on load.
+            Worker::WaitAll();
         }
     }
     template <class Pred>

@@ -11,6 +11,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "game/content/Worker.h"
 #include "game/root/DebugManager.h"
 #include "game/common/GameSettings.h"
 
@@ -93,6 +94,8 @@ void GameHarness::RunFrames(int count) {
         boot_->Input().Dispatch(Scene());
         Scene().UpdateFrame();
         engine::HttpClient::Instance().Poll();
+        // A download's parse on a worker ends before the next frame, so frame counts do not depend on load.
+        Worker::WaitAll();
         ++frames_;
     }
 }

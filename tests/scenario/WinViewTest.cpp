@@ -64,6 +64,21 @@ TEST_F(WinViewTest, CountdownRunsOnlyWhenTheNextLevelIsAboveFour) {
     }
 }
 
+TEST_F(WinViewTest, TheReviewPromptWaitsForTheEndOfTheBonusVideoCountdown) {
+    sdk::FakeReviewService& review = sdk::Services::Fakes().review;
+    game.Game().gameController->RequestReview();
+    ASSERT_TRUE(review.CompleteRequest({true, "", sdk::ReviewTicket{"t-1"}}));
+    game.RunFrames(2);
+    Win(8);  // the next level, 9, both runs the countdown and asks for a review
+    game.RunFrames(150);
+    ASSERT_EQ(CountDownAlpha(), 1);
+    EXPECT_TRUE(review.launchedTickets.empty()) << "the prompt would cover the countdown";
+    ASSERT_TRUE(game.RunUntil([&] { return view._CoundDownUI->CountDownText()->text() == "0"; }, 5 * 60));
+    game.RunFrames(20);
+    ASSERT_EQ(review.launchedTickets.size(), 1u);
+    EXPECT_EQ(review.launchedTickets[0].id, "t-1");
+}
+
 TEST_F(WinViewTest, ShowsTheSolvedListWithItsAnswersJoinedWithoutCommas) {
     // The first shipped level with an answer cut by commas ("ROMEO ,AND ,JULIET").
     const LevelsBO& levels = game.Game().levelManager->GetLevels();

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"no-break-space", "level 1 (en): answer \"HOT\xC2\xA0" "DOG\" holds the space U+00A0"},
         FixtureCase{"lower-case-answer", "level 1 (en): answer \"Cat\" holds the lower-case letter a"},
         FixtureCase{"two-apostrophes", "language \"en\" mixes apostrophe styles: U+0027 in level 0 (en): answer"},
-        FixtureCase{"glyph-missing", "answer \"\xE7\x8C\xAB\" holds \"\xE7\x8C\xAB\" (U+732B), which no bundled font can draw"},
+        FixtureCase{"glyph-missing", "answer \"\xE7\x8C\xAB\" holds U+732B, which the game's fonts cannot draw"},
         FixtureCase{"unclosed-bracket-title", "level 1 (en): the title \"Things [big\" leaves a bracket word unclosed"},
         FixtureCase{"doubled-percent", "Translations/fr.json: key \"common.gift\" keeps \"%%\""},
         FixtureCase{"letters-fall-between-groups",

@@ -223,7 +223,7 @@ void EditorialValidator::CheckDecoys(const std::string& language) {
                                  LevelName(level->second, language));
     if (const std::string problem = CharacterProblem(decoy); !problem.empty())
       _report.AddError(file, "the decoy " + Quote(text) + " " + problem);
-    UseText(file, "decoy " + Quote(text), text);
+    // What the fonts cannot draw in a decoy is refused by the content rules.
   }
 }
 
@@ -249,8 +249,8 @@ void EditorialValidator::CheckCharacters(const std::string& language) {
       const std::string item = level + ": answer " + Quote(answer);
       if (const std::string problem = CharacterProblem(*text); !problem.empty())
         _report.AddError(kCatalogue, item + " " + problem);
+      // The content rules refuse an answer the fonts cannot draw: no second report here.
       noteApostrophes(*text, item);
-      UseText(kCatalogue, item, answer);
     }
   }
   if (const auto decoys = _decoys.find(language); decoys != _decoys.end())

@@ -91,6 +91,7 @@ AbstractCarouselElement* CarouselOptimize::ElementNearestRef() const {
     AbstractCarouselElement* best = nullptr;
     float bestDistance = 0;
     for (AbstractCarouselElement* card : _Elements) {
+        if (!card->gameObject()->activeSelf()) continue;
         float d = engine::Distance(ref, card->Rect().Position());
         if (!best || d < bestDistance) {
             best = card;
@@ -171,6 +172,8 @@ void CarouselOptimize::Snapping() {
 
 bool CarouselOptimize::ComparatorNextElt(const AbstractCarouselElement* elt) const {
     if (!elt || !_currentElement || elt == _currentElement) return false;
+    // A hidden card holds no item (past the last one): a swipe cannot land on it.
+    if (!elt->gameObject()->activeSelf()) return false;
     if (std::abs(elt->ID() - _currentElement->ID()) != 1) return false;
     const bool vertical = _Setting.IsVertical();
     const float s = Axis(_positionPrevious - _startPosition, vertical);

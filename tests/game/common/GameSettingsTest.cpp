@@ -25,6 +25,35 @@ TEST(GameSettingsTest, ADeeplyNestedFileIsRefusedAndTheShippedValuesStay) {
         << engine::Log::LastLines();
 }
 
+TEST(GameSettingsTest, AWronglyTypedOverrideIsNamedInTheLogAndTheShippedValueKept) {
+    engine::Log::SetQuiet(true);
+    engine::Log::ClearLastLines();
+    platform_tests::TempFolder folder;
+    const std::string path = folder / "override.json";
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(
+        path, R"({"levelContentHost": 5, "gameApiHost": "http://127.0.0.1:9000",
+                  "attributionTokens": {"jokerTrash": ["x"], "jokerBonusTile": "tok"}, "newMember": 3})"));
+    GameSettings::Load(std::nullopt);
+    const std::string shippedHost = GameSettings::LevelContentHost();
+    const std::string shippedTrash = GameSettings::String("attributionTokens.jokerTrash");
+    ASSERT_FALSE(shippedHost.empty());
+    GameSettings::Load(path);
+    EXPECT_EQ(GameSettings::LevelContentHost(), shippedHost);
+    EXPECT_EQ(GameSettings::String("attributionTokens.jokerTrash"), shippedTrash);
+    // What is well typed still replaces the shipped value.
+    EXPECT_EQ(GameSettings::GameApiHost(), "http://127.0.0.1:9000");
+    EXPECT_EQ(GameSettings::String("attributionTokens.jokerBonusTile"), "tok");
+    EXPECT_EQ(GameSettings::Number("newMember", 0), 3);
+    const std::string log = engine::Log::LastLines();
+    EXPECT_NE(log.find("\"levelContentHost\" is a number where a text is expected; the value \"" + shippedHost +
+                       "\" is kept"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\"attributionTokens.jokerTrash\" is an array where a text is expected"), std::string::npos)
+        << log;
+    GameSettings::Load(std::nullopt);
+}
+
 TEST(JsonText, ReadsWhatComesBeforeAnErrorAndBoundsTheDepth) {
     const auto cut = engine::ReadJson(R"({"a": 1, "b": [true, "x"], "c": )");
     EXPECT_FALSE(cut.Ok());

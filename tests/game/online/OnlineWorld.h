@@ -56,7 +56,7 @@ public:
     ~OnlineWorld() {
         // Answers still in flight complete now, while the store is open.
         engine::HttpClient::Instance().CancelAll();
-        for (int i = 0; i < 8 && !engine::MainThread::Empty(); ++i) engine::MainThread::Drain();
+        Worker::HandOverAll();
         engine::Clock::UseSystemClock();
     }
 

@@ -97,9 +97,14 @@ TEST_F(PlayerManagerTest, QueueReadingDropsBrokenEntriesAndAnAcceptedTimeClearsW
     EXPECT_EQ(PlayerManager::QueuedScores(), "10,4000;11,500;");
 }
 
-TEST_F(PlayerManagerTest, AResentScoreThatIsRefusedStaysQueued) {
+TEST_F(PlayerManagerTest, AResentScoreTheServerRefusesLeavesTheQueueOneThatGotNoAnswerStays) {
     Prefs::Set(PrefKey::ScoresNotSend, "7,9000;");
     server.Route("POST", "/zorvic/tournament/score", {400, R"({"error":"bad_request"})"});
+    EXPECT_TRUE(world.Await(PlayerManager::ResendScores([](int) { return true; })));
+    EXPECT_EQ(PlayerManager::QueuedScores(), "");
+
+    Prefs::Set(PrefKey::ScoresNotSend, "7,9000;");
+    server.Route("POST", "/zorvic/tournament/score", {502, "<html>Bad gateway</html>"});
     EXPECT_TRUE(world.Await(PlayerManager::ResendScores([](int) { return true; })));
     EXPECT_EQ(PlayerManager::QueuedScores(), "7,9000;");
 }

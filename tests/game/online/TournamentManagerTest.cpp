@@ -93,6 +93,35 @@ TEST_F(TournamentManagerTest, ARewardOfATournamentNoLongerListedBringsItsOwnReco
     EXPECT_EQ(manager->TournamentCarouselle().front().ranking.front().u, "Zed");
 }
 
+TEST_F(TournamentManagerTest, ListsAndRankingsAsLargeAsTheHostPublishesLoadAndUnwinnableTournamentsAreLeftOut) {
+    // A valid list of 1.35 MB (over the 1 MiB of an API answer), and a final ranking past 1 MiB.
+    nlohmann::json big = nlohmann::json::parse(Tournament(1, kNow + 300, 0));
+    big["list"]["answers"] = nlohmann::json::array();
+    for (int i = 0; i < 100000; ++i) big["list"]["answers"].push_back("ANSWER" + std::to_string(i));
+    nlohmann::json unwinnable = nlohmann::json::parse(Tournament(2, kNow + 200, 0));
+    unwinnable["list"]["answers"] = {"CAT", "A, ,B"};
+    nlohmann::json emoji = nlohmann::json::parse(Tournament(6, kNow + 200, 0));
+    emoji["list"]["answers"] = {"CAT", "DOG \xF0\x9F\x90\xB6"};
+    const std::string list = nlohmann::json::array({big, unwinnable, emoji}).dump();
+    ASSERT_GT(list.size(), 1350000u);
+    server.Route("GET", "/zorvic/tournaments.json", {200, list});
+    nlohmann::json rows = nlohmann::json::array();
+    for (int r = 1; r <= 30000; ++r) rows.push_back({{"u", "Player" + std::to_string(r)}, {"r", r}, {"s", 1000 + r}, {"a", 1}});
+    server.Route("GET", "/zorvic/user/U-42/info",
+                 {200, R"({"rewards":[{"rank":2,"reward":100,"score":9000,"tournament_id":9,
+                          "tournament":{"tournament_id":9,"end_date":10,"closed":1,"list":{"language":"en"}}}]})"});
+    ASSERT_GT(rows.dump().size(), size_t{1} << 20);
+    server.Route("GET", "/zorvic/tournament_9.json", {200, rows.dump()});
+    engine::Log::ClearLastLines();
+    ASSERT_TRUE(Update());
+    EXPECT_EQ(CarouselIds(), (std::vector<int>{9, 1}));
+    EXPECT_EQ(manager->TournamentCarouselle().front().ranking.size(), rows.size());
+    EXPECT_EQ(manager->TournamentCarouselle().back().list->answers.size(), big["list"]["answers"].size());
+    EXPECT_NE(engine::Log::LastLines().find("tournament 2 left out: its list l2: answer \"A, ,B\" has an empty piece"),
+              std::string::npos);
+    EXPECT_NE(engine::Log::LastLines().find("tournament 6 left out"), std::string::npos);
+}
+
 TEST_F(TournamentManagerTest, AFailedUpdateEndsReadyAndKeepsWhatItHad) {
     ASSERT_TRUE(Update());
     const auto before = CarouselIds();

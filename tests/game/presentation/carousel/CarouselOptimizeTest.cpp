@@ -163,6 +163,18 @@ TEST_F(CarouselTest, ASwipeMustPassTenPercentOfTheScreen) {
     EXPECT_EQ(CurrentId(), 5);
 }
 
+TEST_F(CarouselTest, ASingleCardSnapsBackAfterADragEitherWay) {
+    Build(5);
+    carousel->Initialisation(1, 0);
+    Frames(3);
+    for (const float dx : {-400.0f, 400.0f, -60.0f}) {
+        Swipe(dx);
+        Frames(30);
+        EXPECT_EQ(CurrentId(), 0) << dx;
+        EXPECT_NEAR(X(0), 0, 0.5f) << dx;
+    }
+}
+
 TEST_F(CarouselTest, WithAReferencePointAReleasePicksTheNearestCard) {
     Build(5);
     GameObject* ref = root->CreateChild("ref");
