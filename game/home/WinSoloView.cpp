@@ -162,7 +162,7 @@ engine::Routine WinSoloView::PresentationRoutine() {
     if (!offerTutorial) {
         // The review prompt would cover the bonus-video countdown: it waits for its end.
         if (!countingDown)
-            if (GameController* gc = GameController::Instance()) gc->LaunchReviewFlowLevel();
+            if (GameRoot* gc = GameRoot::Instance()) gc->LaunchReviewFlowLevel();
         co_await engine::NextFrame{};
     } else {
         ShowBonusVideoTutorial();
@@ -184,7 +184,7 @@ void WinSoloView::EndCountDown() {
     // The calm moment after the countdown, unless a popup (the bonus video's) is up.
     const bool popupOpen = PopupManager::Instance() && PopupManager::Instance()->ISActif();
     if (std::exchange(_askReviewAfterCountDown, false) && !popupOpen)
-        if (GameController* gc = GameController::Instance()) gc->LaunchReviewFlowLevel();
+        if (GameRoot* gc = GameRoot::Instance()) gc->LaunchReviewFlowLevel();
 }
 
 bool WinSoloView::BonusVideoTutorialShown() const { return TutorialManager::HasAlreadyShowBonusVideo(); }
