@@ -2,7 +2,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstddef>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,23 @@ engine::AppOptions ToAppOptions(const zorvic::LaunchOptions& o) {
     return a;
 }
 
+// `--draw auto|cpu|gpu`, an engine option the game's parser does not see:
+// taken out of args. False with a message when its value is bad.
+bool TakeWindowDraw(std::vector<std::string>& args, engine::Renderer::WindowDraw& draw, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--draw") continue;
+        const auto value = i + 1 < args.size() ? engine::Renderer::ParseWindowDraw(args[i + 1]) : std::nullopt;
+        if (!value) {
+            error = "bad value for --draw: expected auto, cpu or gpu";
+            return false;
+        }
+        draw = *value;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return true;
+}
+
 bool WriteState(const std::string& path, const nlohmann::ordered_json& state) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return false;
@@ -47,7 +66,9 @@ int main(int argc, char** argv) {
     engine::Allocator::Configure();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto options = zorvic::LaunchOptions::Parse(args, error);
+    auto draw = engine::Renderer::WindowDraw::Auto;
+    std::optional<zorvic::LaunchOptions> options;
+    if (TakeWindowDraw(args, draw, error)) options = zorvic::LaunchOptions::Parse(args, error);
     if (!options) {
         std::fprintf(stderr, "zorvic: %s\n\n%s", error.c_str(), zorvic::LaunchOptions::Usage().c_str());
         return 2;
@@ -79,7 +100,9 @@ int main(int argc, char** argv) {
         ~Preloads() { zorvic::GameBoot::FinishPreloads(); }
     } preloads;
     engine::App app;
-    if (!app.Init(ToAppOptions(*options), &error)) {
+    engine::AppOptions appOptions = ToAppOptions(*options);
+    appOptions.windowDraw = draw;
+    if (!app.Init(appOptions, &error)) {
         std::fprintf(stderr, "zorvic: %s\n", error.c_str());
         return 1;
     }
