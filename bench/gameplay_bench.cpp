@@ -8,6 +8,8 @@
 #include <chrono>
 #include <ctime>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -180,6 +182,19 @@ double CpuPerFrame(LevelPlayScene& world, engine::Renderer& renderer, benchmark:
     return (ThreadCpuMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(1, frames));
 }
 
+// With ZORVIC_BENCH_FRAMES set to a folder, the last frame each renderer
+// drew goes there as a PNG, to compare the peer's picture with ours.
+void SaveFrame(engine::Renderer& renderer, LevelPlayScene& world, const char* who, const benchmark::State& state) {
+    const char* folder = std::getenv("ZORVIC_BENCH_FRAMES");
+    if (!folder) return;
+    renderer.Invalidate();
+    renderer.Draw(*world.scene);
+    const std::string path = std::string(folder) + "/" + who + "_" + std::to_string(state.range(0)) + "x" +
+                             std::to_string(state.range(1)) + "_" + std::to_string(state.range(3)) + ".png";
+    if (!renderer.SavePng(path)) std::fprintf(stderr, "cannot save %s\n", path.c_str());
+    renderer.Present();
+}
+
 // Args: frame width and height, drawing threads (0: the machine's choice),
 // tiles. Reports the threads, the frame copy floor and our frame time as a
 // multiple of it; with cairo, cairo's processor time for the same frames on
@@ -214,7 +229,9 @@ void BM_LevelPlayFrameWithRender(benchmark::State& state) {
     const double cairoMs = CpuPerFrame(world, peer, std::max<benchmark::IterationCount>(10, state.iterations()));
     state.counters["cairo_ms"] = cairoMs;
     if (renderer.DrawThreads() == 1) state.counters["x_cairo"] = cpuMs / cairoMs;
+    SaveFrame(peer, world, "cairo", state);
 #endif
+    SaveFrame(renderer, world, "ours", state);
 }
 BENCHMARK(BM_LevelPlayFrameWithRender)
     ->ArgNames({"w", "h", "threads", "tiles"})
