@@ -292,6 +292,12 @@ struct SoftwareBackend::Frame {
     bool pending = false;
     Uint32 clear = 0;
     std::vector<Op> ops;
+    // The pixels' first touch (the kernel's page faults and zeroing), done
+    // aside while the caller goes on starting up; joined before any use.
+    std::thread firstTouch;
+    void Touched() {
+        if (firstTouch.joinable()) firstTouch.join();
+    }
 };
 
 namespace {
@@ -400,6 +406,10 @@ SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
     if (bytes >= kHugePage) madvise(pixels, bytes, MADV_HUGEPAGE);
 #endif
     pixels_.reset(pixels);
+    frame_->firstTouch = std::thread([pixels, bytes] {
+        auto* bytesOf = static_cast<volatile uint8_t*>(pixels);
+        for (size_t i = 0; i < bytes; i += 4096) bytesOf[i] = 0;
+    });
     surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, static_cast<int>(pitch),
                                                       SDL_PIXELFORMAT_ARGB8888));
 }
@@ -426,11 +436,12 @@ void SoftwareBackend::StartThreads(int threads, int bands) {
     if (frame_->threads > 1) frame_->workers = std::make_unique<BandWorkers>(frame_->threads - 1);
 }
 
-SoftwareBackend::~SoftwareBackend() = default;
+SoftwareBackend::~SoftwareBackend() { frame_->Touched(); }
 
 int SoftwareBackend::Threads() const { return frame_->threads; }
 
 const SDL_Surface* SoftwareBackend::Surface() {
+    frame_->Touched();
     Finish();
     return surface_.get();
 }
@@ -440,6 +451,7 @@ Vec2 SoftwareBackend::OutputSize() const {
 }
 
 void SoftwareBackend::Begin(Color clear) {
+    frame_->Touched();
     clip_ = {0, 0, surface_->w, surface_->h};
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
     const Uint32 pixel = SDL_MapRGBA(surface_->format, byte(clear.r), byte(clear.g), byte(clear.b), 255);
@@ -464,6 +476,7 @@ PixelRect SoftwareBackend::Reach(const Rect& local, float margin, const Affine2D
 
 void SoftwareBackend::Add(const Op& op) {
     if (op.area.w <= 0 || op.area.h <= 0) return;
+    frame_->Touched();
     if (frame_->pending) {
         frame_->ops.push_back(op);
     } else {
@@ -585,6 +598,7 @@ void SoftwareBackend::Present() {
 }
 
 bool SoftwareBackend::ReadRgba(const PixelRect& area, uint8_t* out) {
+    frame_->Touched();
     Finish();
     const PixelRect inside = Intersect(area, {0, 0, surface_->w, surface_->h});
     if (inside.w != area.w || inside.h != area.h) return false;
