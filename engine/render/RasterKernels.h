@@ -58,6 +58,13 @@ struct RasterKernels {
     // blended by the run's bilinear coverage there.
     void (*sampleGlyphs)(uint32_t* row, int x0, int x1, float t0x, float t0y, float vx, float vy,
                          const RasterGlyphs& glyphs, const RasterInk& ink);
+    // For n rows, where the line o + s * v (s in pixels, o and v local
+    // units from the centre) lies inside the rounded rectangle of half
+    // extents (hx, hy) and corner radius r: the range of s, as RowSpans'
+    // LineInRoundedRect gives it in its general case (0 <= r <= hx, hy; v
+    // neither zero nor along x).
+    void (*roundedRectSpans)(const float* ox, const float* oy, int n, float vx, float vy, float hx, float hy, float r,
+                             float* lo, float* hi);
 
     // The fastest set this processor runs, or the one ZORVIC_RASTER names
     // ("scalar", "vec128", "avx2") when it runs that one.

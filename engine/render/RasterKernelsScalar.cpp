@@ -7,11 +7,10 @@
 #include <cstring>
 
 #include "engine/render/RasterKernels.h"
+#include "engine/render/RowSpans.h"
 
 namespace engine {
 namespace {
-
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // "Over" on an ARGB8888 pixel at an integer alpha: one multiply per
 // channel, fixed point in 1/256.
@@ -95,6 +94,15 @@ void SampleGlyphs(uint32_t* row, int x0, int x1, float t0x, float t0y, float vx,
     }
 }
 
+void RoundedRectSpans(const float* ox, const float* oy, int n, float vx, float vy, float hx, float hy, float r, float* lo,
+                      float* hi) {
+    for (int i = 0; i < n; ++i) {
+        const Span s = LineInRoundedRect({ox[i], oy[i]}, {vx, vy}, {hx, hy}, r);
+        lo[i] = s.lo;
+        hi[i] = s.hi;
+    }
+}
+
 }  // namespace
 
 float RasterCoverage(const RasterShape& s, float px, float py) {
@@ -122,7 +130,7 @@ float RasterCoverage(const RasterShape& s, float px, float py) {
 }
 
 namespace raster_scalar {
-const RasterKernels kKernels{"scalar", BlendRun, ShadeShape, BlendCoverage, SampleGlyphs};
+const RasterKernels kKernels{"scalar", BlendRun, ShadeShape, BlendCoverage, SampleGlyphs, RoundedRectSpans};
 }
 
 std::vector<const RasterKernels*> RasterKernels::Available() {

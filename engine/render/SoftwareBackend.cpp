@@ -117,15 +117,38 @@ private:
     RasterShape shape_;
 };
 
+// Rows a shape's spans are found for at once.
+constexpr int kSpanRows = 8;
+
+// LineInOffsetRoundedRect for up to kSpanRows rows at offsets o[i] from
+// the rectangle's centre: through the kernels in the general case, which
+// is every turned row.
+void OffsetSpans(const RasterKernels& k, const float* ox, const float* oy, int n, Vec2 v, Vec2 half, float radius,
+                 float t, Span* out) {
+    // LineInOffsetRoundedRect's and LineInRoundedRect's own clamps.
+    const float r0 = std::clamp(radius, 0.0f, std::max(0.0f, std::min(half.x, half.y)));
+    const Vec2 grown{half.x + t, half.y + t};
+    const bool general = grown.x >= 0 && grown.y >= 0 && !(v.y == 0 && v.x != 0) && v.x * v.x + v.y * v.y > 0;
+    if (!general) {
+        for (int i = 0; i < n; ++i) out[i] = LineInOffsetRoundedRect({ox[i], oy[i]}, v, half, radius, t);
+        return;
+    }
+    const float r = std::clamp(std::max(r0 + t, 0.0f), 0.0f, std::min(grown.x, grown.y));
+    float lo[kSpanRows], hi[kSpanRows];
+    k.roundedRectSpans(ox, oy, n, v.x, v.y, grown.x, grown.y, r, lo, hi);
+    for (int i = 0; i < n; ++i) out[i] = {lo[i], hi[i]};
+}
+
 // Pixels of a shape, row by row: each row's range is found exactly from
 // the geometry, its inside is handed over whole (`fill`), what an opaque
 // shape drawn next hides and an outline's hole are skipped, and only the
-// pixels across an edge get their own coverage (`shade`, a run at a time). Every range is
-// a pixel short inside and a pixel long outside, so rounding never turns a
-// partial pixel into a whole one.
+// pixels across an edge get their own coverage (`shade`, a run at a time).
+// Every range is a pixel short inside and a pixel long outside, so rounding
+// never turns a partial pixel into a whole one. The ranges of a few rows
+// are found together.
 template <class Fill, class Shade>
-void WalkShapeRows(SDL_Surface* s, const PixelRect& area, const Affine2D& toLocal, const ShapeSpec& spec,
-                   const ShapeCoverage& coverage, Fill fill, Shade shade) {
+void WalkShapeRows(SDL_Surface* s, const RasterKernels& k, const PixelRect& area, const Affine2D& toLocal,
+                   const ShapeSpec& spec, const ShapeCoverage& coverage, Fill fill, Shade shade) {
     const Vec2 v{toLocal.a, toLocal.b};
     const float pixel = std::max(std::hypot(toLocal.a, toLocal.b), std::hypot(toLocal.c, toLocal.d));
     const Vec2 centre = coverage.Centre();
@@ -134,47 +157,66 @@ void WalkShapeRows(SDL_Surface* s, const PixelRect& area, const Affine2D& toLoca
     const bool solidInside = coverage.Outline() <= 0;
     const int from = area.x;
     const int to = area.x + area.w;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        // The row's first pixel centre in local units; pixel x is at p0 + (x - from) * v.
-        const Vec2 p0 = toLocal.Apply({static_cast<float>(from) + 0.5f, static_cast<float>(y) + 0.5f});
-        const Vec2 o = p0 - centre;
-        Span outer = LineInOffsetRoundedRect(o, v, half, radius, coverage.NothingPast() + pixel);
-        if (coverage.Clipped()) outer = outer.Cut(LineLeftOf(p0.x, v.x, coverage.ClipRight() + coverage.HalfPixel() + pixel));
-        int x0 = 0, x1 = 0;
-        PixelsOf(outer, 0, to - from, x0, x1);
-        if (x0 >= x1) continue;
-        int f0 = 0, f1 = 0, h0 = 0, h1 = 0;
-        if (solidInside) {
-            Span inner = LineInOffsetRoundedRect(o, v, half, radius, coverage.WholeWithin() - pixel);
-            if (coverage.Clipped()) inner = inner.Cut(LineLeftOf(p0.x, v.x, coverage.ClipRight() - coverage.HalfPixel() - pixel));
-            PixelsOf(inner, x0, x1, f0, f1);
-        } else {
-            // An outline's inside is empty.
-            PixelsOf(LineInOffsetRoundedRect(o, v, half, radius, -coverage.Outline() - coverage.HalfPixel() - pixel), x0,
-                     x1, h0, h1);
+    for (int y0 = area.y; y0 < area.y + area.h; y0 += kSpanRows) {
+        const int rows = std::min(kSpanRows, area.y + area.h - y0);
+        // Each row's first pixel centre in local units; pixel x is at p0 + (x - from) * v.
+        Vec2 p0[kSpanRows];
+        float ox[kSpanRows], oy[kSpanRows], cx[kSpanRows], cy[kSpanRows];
+        for (int i = 0; i < rows; ++i) {
+            p0[i] = toLocal.Apply({static_cast<float>(from) + 0.5f, static_cast<float>(y0 + i) + 0.5f});
+            const Vec2 o = p0[i] - centre;
+            ox[i] = o.x;
+            oy[i] = o.y;
         }
+        Span outer[kSpanRows], inner[kSpanRows], hidden[kSpanRows];
+        OffsetSpans(k, ox, oy, rows, v, half, radius, coverage.NothingPast() + pixel, outer);
+        // An outline's inside is empty.
+        OffsetSpans(k, ox, oy, rows, v, half, radius,
+                    solidInside ? coverage.WholeWithin() - pixel : -coverage.Outline() - coverage.HalfPixel() - pixel,
+                    inner);
         if (spec.coveredBy) {
             const Rect& c = *spec.coveredBy;
-            const Vec2 oc = p0 - c.center();
-            const Span hidden = LineInOffsetRoundedRect(oc, v, {c.width / 2, c.height / 2}, spec.coveredRadius, -pixel);
-            PixelsOf(hidden, x0, x1, h0, h1);
+            for (int i = 0; i < rows; ++i) {
+                const Vec2 oc = p0[i] - c.center();
+                cx[i] = oc.x;
+                cy[i] = oc.y;
+            }
+            OffsetSpans(k, cx, cy, rows, v, {c.width / 2, c.height / 2}, spec.coveredRadius, -pixel, hidden);
         }
-        Uint32* row = Row(s, y) + from;
-        int x = x0;
-        while (x < x1) {
-            if (x >= h0 && x < h1) {
-                x = h1;
-            } else if (x >= f0 && x < f1) {
-                const int end = (h0 > x && h0 < f1) ? h0 : f1;
-                fill(row, x, end, p0, v);
-                x = end;
+        for (int i = 0; i < rows; ++i) {
+            Span out = outer[i];
+            if (coverage.Clipped())
+                out = out.Cut(LineLeftOf(p0[i].x, v.x, coverage.ClipRight() + coverage.HalfPixel() + pixel));
+            int x0 = 0, x1 = 0;
+            PixelsOf(out, 0, to - from, x0, x1);
+            if (x0 >= x1) continue;
+            int f0 = 0, f1 = 0, h0 = 0, h1 = 0;
+            if (solidInside) {
+                Span in = inner[i];
+                if (coverage.Clipped())
+                    in = in.Cut(LineLeftOf(p0[i].x, v.x, coverage.ClipRight() - coverage.HalfPixel() - pixel));
+                PixelsOf(in, x0, x1, f0, f1);
             } else {
-                // Edge pixels up to the next hidden or whole ones.
-                int end = x1;
-                if (h0 < h1 && h0 > x) end = std::min(end, h0);
-                if (f0 < f1 && f0 > x) end = std::min(end, f0);
-                shade(row, x, end, p0, v);
-                x = end;
+                PixelsOf(inner[i], x0, x1, h0, h1);
+            }
+            if (spec.coveredBy) PixelsOf(hidden[i], x0, x1, h0, h1);
+            Uint32* row = Row(s, y0 + i) + from;
+            int x = x0;
+            while (x < x1) {
+                if (x >= h0 && x < h1) {
+                    x = h1;
+                } else if (x >= f0 && x < f1) {
+                    const int end = (h0 > x && h0 < f1) ? h0 : f1;
+                    fill(row, x, end, p0[i], v);
+                    x = end;
+                } else {
+                    // Edge pixels up to the next hidden or whole ones.
+                    int end = x1;
+                    if (h0 < h1 && h0 > x) end = std::min(end, h0);
+                    if (f0 < f1 && f0 > x) end = std::min(end, f0);
+                    shade(row, x, end, p0[i], v);
+                    x = end;
+                }
             }
         }
     }
@@ -316,7 +358,7 @@ void Raster(SDL_Surface* s, const RasterKernels& k, const SoftwareBackend::Op& o
             const ShapeCoverage coverage(op.shape, op.ppu);
             const int whole = InkAlpha(ink, 1);
             WalkShapeRows(
-                s, area, op.toLocal, op.shape, coverage,
+                s, k, area, op.toLocal, op.shape, coverage,
                 [&](Uint32* row, int x0, int x1, Vec2, Vec2) { k.blendRun(row + x0, x1 - x0, ink, whole); },
                 [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
                     k.shadeShape(row, x0, x1, p0.x, p0.y, v.x, v.y, coverage.Shape(), ink);
@@ -337,7 +379,7 @@ void Raster(SDL_Surface* s, const RasterKernels& k, const SoftwareBackend::Op& o
                 k.blendRun(&px, 1, ink, InkAlpha(ink, c));
             };
             WalkShapeRows(
-                s, area, op.toLocal, op.shape, coverage,
+                s, k, area, op.toLocal, op.shape, coverage,
                 [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
                     for (int x = x0; x < x1; ++x) paint(row[x], p0 + v * static_cast<float>(x), 1);
                 },

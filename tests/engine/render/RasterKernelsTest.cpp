@@ -91,6 +91,34 @@ TEST(RasterKernels, EverySetGivesTheScalarSetsPixels) {
     }
 }
 
+// Rows' ranges inside turned rounded rectangles: rows that miss, graze a
+// corner or cross it, upright columns (v.x = 0), square corners.
+TEST(RasterKernels, EverySetFindsTheScalarSetsRowSpans) {
+    const std::vector<const RasterKernels*> sets = RasterKernels::Available();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 1 + trial % 11;
+        std::vector<float> ox(n), oy(n);
+        for (int i = 0; i < n; ++i) {
+            ox[i] = 40 * unit(rng);
+            oy[i] = 25 * unit(rng);
+        }
+        const float hx = 20 + 10 * unit(rng), hy = 8 + 4 * unit(rng);
+        const float r = trial % 5 == 0 ? 0 : std::min(hx, hy) * (0.5f + 0.5f * unit(rng));
+        const float vx = trial % 7 == 0 ? 0 : 0.9f + 0.2f * unit(rng);
+        const float vy = 0.5f * unit(rng) + (vx == 0 ? 1 : 0);
+        std::vector<float> wantLo(n), wantHi(n);
+        sets.front()->roundedRectSpans(ox.data(), oy.data(), n, vx, vy, hx, hy, r, wantLo.data(), wantHi.data());
+        for (const RasterKernels* set : sets) {
+            std::vector<float> lo(n), hi(n);
+            set->roundedRectSpans(ox.data(), oy.data(), n, vx, vy, hx, hy, r, lo.data(), hi.data());
+            EXPECT_EQ(lo, wantLo) << set->name << ", trial " << trial;
+            EXPECT_EQ(hi, wantHi) << set->name << ", trial " << trial;
+        }
+    }
+}
+
 TEST(RasterKernels, ChoosesARunnableSetAndFindsThemByName) {
     const RasterKernels& best = RasterKernels::Best();
     EXPECT_EQ(RasterKernels::Named(best.name), &best);
