@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstddef>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,23 @@ engine::AppOptions ToAppOptions(const zorvic::LaunchOptions& o) {
     for (long long f : o.screenshotAt) a.screenshotAt.insert(static_cast<uint64_t>(f));
     if (o.safeArea) a.safeArea = engine::Rect{(*o.safeArea)[0], (*o.safeArea)[1], (*o.safeArea)[2], (*o.safeArea)[3]};
     return a;
+}
+
+// `--draw auto|cpu|gpu`, an engine option the game's parser does not see:
+// taken out of args. False with a message when its value is bad.
+bool TakeWindowDraw(std::vector<std::string>& args, engine::Renderer::WindowDraw& draw, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--draw") continue;
+        const auto value = i + 1 < args.size() ? engine::Renderer::ParseWindowDraw(args[i + 1]) : std::nullopt;
+        if (!value) {
+            error = "bad value for --draw: expected auto, cpu or gpu";
+            return false;
+        }
+        draw = *value;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    return true;
 }
 
 bool WriteState(const std::string& path, const nlohmann::ordered_json& state) {
@@ -101,7 +120,9 @@ int main(int argc, char** argv) {
     engine::Allocator::Configure();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto options = zorvic::LaunchOptions::Parse(args, error);
+    auto draw = engine::Renderer::WindowDraw::Auto;
+    std::optional<zorvic::LaunchOptions> options;
+    if (TakeWindowDraw(args, draw, error)) options = zorvic::LaunchOptions::Parse(args, error);
     if (!options) {
         std::fprintf(stderr, "zorvic: %s\n\n%s", error.c_str(), zorvic::LaunchOptions::Usage().c_str());
         return 2;
@@ -133,7 +154,9 @@ int main(int argc, char** argv) {
         ~Preloads() { zorvic::GameBoot::FinishPreloads(); }
     } preloads;
     engine::App app;
-    if (!app.Init(ToAppOptions(*options), &error)) {
+    engine::AppOptions appOptions = ToAppOptions(*options);
+    appOptions.windowDraw = draw;
+    if (!app.Init(appOptions, &error)) {
         std::fprintf(stderr, "zorvic: %s\n", error.c_str());
         return 1;
     }

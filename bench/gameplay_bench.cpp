@@ -1,12 +1,15 @@
 // Cost of level play: the rules as level play drives them, laying out the
 // tiles of a game, and one frame of a 40-tile game (update alone, then
 // update and an offscreen render at phone sizes, against the cost of
-// copying one frame).
+// copying one frame and against cairo drawing the same frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,6 +33,10 @@
 #include "game/scene/GameplayViewBuilder.h"
 #include "game/store/StoreManager.h"
 #include "sdk/Services.h"
+
+#ifdef ZORVIC_BENCH_CAIRO
+#include "bench/peer/CairoBackend.h"
+#endif
 
 namespace {
 
@@ -150,40 +157,90 @@ double FrameCopyMs(int w, int h) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }
 
-// Args: frame width and height, drawing threads (0: the machine's choice).
-// Reports the threads, the frame copy floor and our frame time as a
-// multiple of it.
+// One level-play frame, updated and drawn in full, as when the board
+// moves (an unchanged frame would be skipped).
+void PlayFrame(LevelPlayScene& world, engine::Renderer& renderer) {
+    world.scene->Frame(kDt);
+    renderer.Invalidate();
+    renderer.Draw(*world.scene);
+    renderer.Present();
+}
+
+// This thread's processor time, milliseconds: what a one-thread frame
+// costs however loaded the machine is.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Processor milliseconds per frame of `frames` frames drawn by `renderer`.
+double CpuPerFrame(LevelPlayScene& world, engine::Renderer& renderer, benchmark::IterationCount frames) {
+    renderer.SyncCanvas(*world.scene);
+    const double start = ThreadCpuMs();
+    for (benchmark::IterationCount i = 0; i < frames; ++i) PlayFrame(world, renderer);
+    return (ThreadCpuMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(1, frames));
+}
+
+// With ZORVIC_BENCH_FRAMES set to a folder, the last frame each renderer
+// drew goes there as a PNG, to compare the peer's picture with ours.
+void SaveFrame(engine::Renderer& renderer, LevelPlayScene& world, const char* who, const benchmark::State& state) {
+    const char* folder = std::getenv("ZORVIC_BENCH_FRAMES");
+    if (!folder) return;
+    renderer.Invalidate();
+    renderer.Draw(*world.scene);
+    const std::string path = std::string(folder) + "/" + who + "_" + std::to_string(state.range(0)) + "x" +
+                             std::to_string(state.range(1)) + "_" + std::to_string(state.range(3)) + ".png";
+    if (!renderer.SavePng(path)) std::fprintf(stderr, "cannot save %s\n", path.c_str());
+    renderer.Present();
+}
+
+// Args: frame width and height, drawing threads (0: the machine's choice),
+// tiles. Reports the threads, the frame copy floor and our frame time as a
+// multiple of it; with cairo, cairo's processor time for the same frames on
+// one thread and, for our one-thread rows, ours as a multiple of it (both
+// as processor time, so other work on the machine does not skew the ratio).
 void BM_LevelPlayFrameWithRender(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    LevelPlayScene world(40);
+    const int threads = static_cast<int>(state.range(2));
+    LevelPlayScene world(static_cast<int>(state.range(3)));
     engine::Renderer renderer;
     std::string error;
-    if (!renderer.CreateOffscreen(w, h, &error, static_cast<int>(state.range(2)))) {
+    if (!renderer.CreateOffscreen(w, h, &error, threads)) {
         state.SkipWithError(error.c_str());
         return;
     }
     renderer.SyncCanvas(*world.scene);
     const double floorMs = FrameCopyMs(w, h);
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        world.scene->Frame(kDt);
-        // Every pixel drawn, as when the board moves: an unchanged frame would be skipped.
-        renderer.Invalidate();
-        renderer.Draw(*world.scene);
-        renderer.Present();
-    }
+    const double cpuStart = ThreadCpuMs();
+    for (auto _ : state) PlayFrame(world, renderer);
+    const double cpuMs = (ThreadCpuMs() - cpuStart) /
+                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                            static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["threads"] = renderer.DrawThreads();
     state.counters["floor_ms"] = floorMs;
     state.counters["x_floor"] = frameMs / floorMs;
+    state.counters["cpu_ms"] = cpuMs;
+#ifdef ZORVIC_BENCH_CAIRO
+    engine::Renderer peer;
+    peer.CreateWith(std::make_unique<bench::CairoBackend>(w, h));
+    const double cairoMs = CpuPerFrame(world, peer, std::max<benchmark::IterationCount>(10, state.iterations()));
+    state.counters["cairo_ms"] = cairoMs;
+    if (renderer.DrawThreads() == 1) state.counters["x_cairo"] = cpuMs / cairoMs;
+    SaveFrame(peer, world, "cairo", state);
+#endif
+    SaveFrame(renderer, world, "ours", state);
 }
 BENCHMARK(BM_LevelPlayFrameWithRender)
-    ->ArgNames({"w", "h", "threads"})
-    ->Args({540, 960, 0})
-    ->Args({540, 960, 1})
-    ->Args({1080, 1920, 0})
-    ->Args({1080, 1920, 1})
+    ->ArgNames({"w", "h", "threads", "tiles"})
+    ->Args({540, 960, 0, 40})
+    ->Args({540, 960, 1, 40})
+    ->Args({1080, 1920, 0, 40})
+    ->Args({1080, 1920, 1, 10})
+    ->Args({1080, 1920, 1, 40})
+    ->Args({1080, 1920, 1, 120})
     ->Unit(benchmark::kMillisecond);
 
 // A level where nothing moves: the frame is walked and found unchanged.

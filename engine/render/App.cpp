@@ -77,7 +77,7 @@ bool App::InitWindow(std::string* error) {
         if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    return renderer_->CreateForWindow(window_, error);
+    return renderer_->CreateForWindow(window_, error, options_.windowDraw);
 }
 
 void App::Run(Scene& scene, std::function<void()> perFrame) {

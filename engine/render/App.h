@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/Renderer.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -37,6 +38,8 @@ struct AppOptions {
     // Safe area in pixels, origin bottom-left, to try out notches; none: the whole screen.
     std::optional<Rect> safeArea;
     std::string title = "Zorvic";
+    // Windows: GPU geometry, or our rasteriser into the window's surface.
+    Renderer::WindowDraw windowDraw = Renderer::WindowDraw::Auto;
 };
 
 // The frame loop. Each frame: events (quit, resize, focus, then the event

@@ -4,9 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#ifndef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FrameRecorder.h"
 #include "engine/render/GeometryBackend.h"
@@ -15,6 +22,7 @@
 #include "engine/render/SoftwareBackend.h"
 #include "engine/render/StreamedBackend.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/WindowSurfaceBackend.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -39,6 +47,45 @@ Rect FitAspect(const Rect& r, Vec2 picture) {
 bool Overlaps(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
+
+#ifndef __EMSCRIPTEN__
+// The OpenGL driver's name for an OpenGL renderer (its context is current
+// once created); empty for any other renderer.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A device node a GPU driver would draw through (Mesa's DRI nodes, NVIDIA's own).
+bool HasGpuDevice() {
+#ifndef __linux__
+    // Elsewhere no device node tells: ask OpenGL itself.
+    return true;
+#endif
+    std::error_code ec;
+    for (const char* folder : {"/dev/dri", "/dev"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            const bool gpu = std::string_view(folder) == "/dev/dri" ? name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0
+                                                                   : name.rfind("nvidia", 0) == 0;
+            if (gpu && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+        }
+    }
+    return false;
+}
+
+// Mesa's processor-only drivers.
+bool IsSoftwareGl(const std::string& name) {
+    for (const char* driver : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(driver) != std::string::npos) return true;
+    return false;
+}
+#endif
 
 }  // namespace
 
@@ -80,31 +127,80 @@ bool Renderer::CreateOffscreen(int width, int height, std::string* error, int dr
         if (error) *error = std::string("cannot create the offscreen surface: ") + SDL_GetError();
         return false;
     }
-    impl_ = std::make_unique<Impl>();
-    impl_->drawThreads = backend->Threads();
-    impl_->backend = std::move(backend);
-    impl_->recorder = std::make_unique<FrameRecorder>(*impl_->backend);
-    impl_->scaler = Scaler();
+    const int threads = backend->Threads();
+    Adopt(std::move(backend), threads);
     return true;
 }
 
-bool Renderer::CreateForWindow(SDL_Window* window, std::string* error) {
+std::optional<Renderer::WindowDraw> Renderer::ParseWindowDraw(const std::string& name) {
+    if (name == "auto") return WindowDraw::Auto;
+    if (name == "cpu") return WindowDraw::Cpu;
+    if (name == "gpu") return WindowDraw::Gpu;
+    return std::nullopt;
+}
+
+bool Renderer::CreateForWindow(SDL_Window* window, std::string* error, WindowDraw draw) {
+#ifndef __EMSCRIPTEN__
+    if (draw == WindowDraw::Auto) {
+        if (const char* env = SDL_getenv("ZORVIC_WINDOW_DRAW")) {
+            if (auto asked = ParseWindowDraw(env)) draw = *asked;
+            else Log::Warning(std::string("Renderer: ZORVIC_WINDOW_DRAW must be auto, cpu or gpu, not '") + env + "'");
+        }
+    }
+    if (draw == WindowDraw::Cpu && UseWindowSurface(window, "asked for")) return true;
+    // Without a GPU device OpenGL can only be a software one: no need to
+    // load it (a hundred megabytes of driver) to ask.
+    if (draw == WindowDraw::Auto && !HasGpuDevice() && UseWindowSurface(window, "no GPU device")) return true;
+#endif
     // Linear filtering keeps scaled pictures and moving text smooth.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifndef __EMSCRIPTEN__
+    if (renderer && draw == WindowDraw::Auto) {
+        const std::string gl = GlRendererName(renderer);
+        if (IsSoftwareGl(gl)) {
+            SDL_DestroyRenderer(renderer);
+            if (UseWindowSurface(window, "the only OpenGL is " + gl)) return true;
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
+    }
+#endif
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
-    impl_ = std::make_unique<Impl>();
     SDL_RendererInfo info;
     const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software) impl_->backend = std::make_unique<StreamedBackend>(renderer);
-    else impl_->backend = std::make_unique<GeometryBackend>(renderer);
+    Log::Info(std::string("Renderer: the window is drawn by SDL's ") + (info.name ? info.name : "?") + " renderer" +
+              (software ? " with our rasteriser" : " as geometry"));
+    if (software) Adopt(std::make_unique<StreamedBackend>(renderer), 1);
+    else Adopt(std::make_unique<GeometryBackend>(renderer), 1);
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
+bool Renderer::UseWindowSurface(SDL_Window* window, const std::string& why) {
+    auto backend = WindowSurfaceBackend::Create(window);
+    if (!backend) {
+        Log::Warning(std::string("Renderer: cannot draw into the window's surface (") + SDL_GetError() + ")");
+        return false;
+    }
+    const int threads = backend->Threads();
+    Adopt(std::move(backend), threads);
+    Log::Info("Renderer: the window is drawn by our rasteriser into its surface (" + why + ")");
+    return true;
+}
+#endif
+
+void Renderer::CreateWith(std::unique_ptr<RenderBackend> backend) { Adopt(std::move(backend), 1); }
+
+void Renderer::Adopt(std::unique_ptr<RenderBackend> backend, int drawThreads) {
+    impl_ = std::make_unique<Impl>();
+    impl_->drawThreads = drawThreads;
+    impl_->backend = std::move(backend);
     impl_->recorder = std::make_unique<FrameRecorder>(*impl_->backend);
     impl_->scaler = Scaler();
-    return true;
 }
 
 bool Renderer::IsVsync() const { return impl_->backend && impl_->backend->IsVsync(); }

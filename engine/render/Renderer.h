@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class RenderBackend;
 class Scene;
 
 // Draws the scene tree under Scene::Canvas(): depth first in child order,
@@ -27,8 +29,18 @@ public:
     // An RGBA surface of this many pixels, drawn by drawThreads threads
     // (0: as many as the machine has cores, a few at most).
     bool CreateOffscreen(int width, int height, std::string* error, int drawThreads = 0);
-    // Accelerated with vsync when possible, else software.
-    bool CreateForWindow(SDL_Window* window, std::string* error);
+    // How a window is drawn: by the GPU through SDL's geometry, or by our
+    // rasteriser into the window's surface. Auto takes the rasteriser when
+    // the only OpenGL is a software one (llvmpipe, softpipe, swrast), which
+    // would spend far more of the processor on the same frame.
+    enum class WindowDraw { Auto, Cpu, Gpu };
+    // Accelerated with vsync when possible, else software. The choice is
+    // logged; ZORVIC_WINDOW_DRAW (auto, cpu, gpu) stands in for an Auto `draw`.
+    bool CreateForWindow(SDL_Window* window, std::string* error, WindowDraw draw = WindowDraw::Auto);
+    // "auto", "cpu" or "gpu"; none for anything else.
+    static std::optional<WindowDraw> ParseWindowDraw(const std::string& name);
+    // Draws through the caller's target (a peer drawing library, in benchmarks).
+    void CreateWith(std::unique_ptr<RenderBackend> backend);
     bool IsVsync() const;
 
     // Output size in pixels; follows the window.
@@ -59,7 +71,7 @@ public:
 
     Color clearColor = Color::Black();
 
-    // Threads the offscreen frame is drawn by; 1 for a window.
+    // Threads the frame is drawn by: 1 for a window drawn through SDL's renderer.
     int DrawThreads() const;
 
     // Cached rasters (glyph runs, pictures), for tests and benchmarks.
@@ -69,6 +81,10 @@ public:
 private:
     // A skipped frame on a target that does not keep it is drawn before reading.
     void EnsureDrawn();
+    // Draws through `backend` from now on.
+    void Adopt(std::unique_ptr<RenderBackend> backend, int drawThreads);
+    // Our rasteriser into the window's surface; false when it has none.
+    bool UseWindowSurface(SDL_Window* window, const std::string& why);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/Pictures.h"
+#include "engine/render/RasterKernels.h"
 #include "engine/render/RowSpans.h"
 
 // [SECTION] Pixels: blending, sampling
@@ -34,68 +35,13 @@ constexpr int kMaxSide = 16384;
 
 // [SECTION] Pixels: blending, sampling
 
-struct Ink {
-    int r = 0, g = 0, b = 0;
-    float a = 0;
-    explicit Ink(Color c)
-        : r(static_cast<int>(std::lround(Clamp01(c.r) * 255))),
-          g(static_cast<int>(std::lround(Clamp01(c.g) * 255))),
-          b(static_cast<int>(std::lround(Clamp01(c.b) * 255))),
-          a(Clamp01(c.a)) {}
-};
-
-// "Over" on an ARGB8888 pixel; coverage in 0..1. Fixed point in 1/256:
-// one multiply per channel.
-inline void Blend(Uint32& dst, const Ink& ink, float coverage) {
-    const int a = static_cast<int>(coverage * ink.a * 256 + 0.5f);
-    if (a <= 0) return;
-    if (a >= 256) {
-        dst = 0xFF000000u | static_cast<Uint32>(ink.r << 16 | ink.g << 8 | ink.b);
-        return;
-    }
-    const int dr = static_cast<int>(dst >> 16 & 0xFF);
-    const int dg = static_cast<int>(dst >> 8 & 0xFF);
-    const int db = static_cast<int>(dst & 0xFF);
-    const int da = static_cast<int>(dst >> 24);
-    const int r = dr + (((ink.r - dr) * a) >> 8);
-    const int g = dg + (((ink.g - dg) * a) >> 8);
-    const int b = db + (((ink.b - db) * a) >> 8);
-    const int outA = da + (((255 - da) * a) >> 8);
-    dst = static_cast<Uint32>(outA << 24 | r << 16 | g << 8 | b);
+RasterInk InkOf(Color c) {
+    return {static_cast<int>(std::lround(Clamp01(c.r) * 255)), static_cast<int>(std::lround(Clamp01(c.g) * 255)),
+            static_cast<int>(std::lround(Clamp01(c.b) * 255)), Clamp01(c.a)};
 }
 
 inline Uint32* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
-}
-
-// Glyph coverage (0..255) at a texel position, bilinear; outside is empty.
-float SampleAlpha(const GlyphRaster& src, float u, float v) {
-    const int x0 = static_cast<int>(std::floor(u));
-    const int y0 = static_cast<int>(std::floor(v));
-    const float fx = u - static_cast<float>(x0);
-    const float fy = v - static_cast<float>(y0);
-    float a00, a10, a01, a11;
-    if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
-        // Inside: the four texels without a bounds test each.
-        const uint8_t* row = src.Row(y0) + x0;
-        const uint8_t* next = row + src.w;
-        a00 = row[0];
-        a10 = row[1];
-        a01 = next[0];
-        a11 = next[1];
-    } else {
-        auto alpha = [&src](int x, int y) -> float {
-            if (x < 0 || y < 0 || x >= src.w || y >= src.h) return 0;
-            return src.Row(y)[x];
-        };
-        a00 = alpha(x0, y0);
-        a10 = alpha(x0 + 1, y0);
-        a01 = alpha(x0, y0 + 1);
-        a11 = alpha(x0 + 1, y0 + 1);
-    }
-    const float top = a00 + (a10 - a00) * fx;
-    const float bottom = a01 + (a11 - a01) * fx;
-    return top + (bottom - top) * fy;
 }
 
 // A picture's colour at a texel position, bilinear on premultiplied
@@ -121,122 +67,88 @@ Color SamplePicture(const SDL_Surface* src, float u, float v) {
     return {sum[0] / sum[3] / 255, sum[1] / sum[3] / 255, sum[2] / sum[3] / 255, sum[3]};
 }
 
-// The same ink over n pixels at one coverage. Red and blue, then alpha and
-// green, share one multiply each (their products never overflow 16 bits),
-// and the result is bit for bit what Blend gives; the plain loop vectorises.
-void BlendRun(Uint32* dst, int n, const Ink& ink, int a) {
-    if (a <= 0 || n <= 0) return;
-    if (a >= 256) {
-        std::fill(dst, dst + n, 0xFF000000u | static_cast<Uint32>(ink.r << 16 | ink.g << 8 | ink.b));
-        return;
-    }
-    const Uint32 keep = static_cast<Uint32>(256 - a);
-    const Uint32 srcRB = static_cast<Uint32>(ink.r << 16 | ink.b) * static_cast<Uint32>(a);
-    const Uint32 srcAG = static_cast<Uint32>(255 << 16 | ink.g) * static_cast<Uint32>(a);
-    for (int i = 0; i < n; ++i) {
-        const Uint32 d = dst[i];
-        const Uint32 rb = ((srcRB + (d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
-        const Uint32 ag = (srcAG + ((d >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u;
-        dst[i] = ag | rb;
-    }
-}
-
 // Blend's integer alpha for a coverage.
-inline int InkAlpha(const Ink& ink, float coverage) { return static_cast<int>(coverage * ink.a * 256 + 0.5f); }
+inline int InkAlpha(const RasterInk& ink, float coverage) { return static_cast<int>(coverage * ink.a * 256 + 0.5f); }
 
 // [SECTION] Shapes: distance to a rounded rectangle
-
-// Points surely inside a rounded rectangle by a margin: the cross of its
-// two inner rectangles, a test far cheaper than the distance.
-class InnerCross {
-public:
-    InnerCross() = default;
-    InnerCross(const Rect& r, float radius, float margin)
-        : centre_(r.center()),
-          wide_{r.width / 2 - margin, r.height / 2 - radius - margin},
-          tall_{r.width / 2 - radius - margin, r.height / 2 - margin} {}
-    bool Contains(Vec2 p) const {
-        const float dx = std::fabs(p.x - centre_.x);
-        const float dy = std::fabs(p.y - centre_.y);
-        return (dx < wide_.x && dy < wide_.y) || (dx < tall_.x && dy < tall_.y);
-    }
-
-private:
-    Vec2 centre_;
-    Vec2 wide_{-1, -1};
-    Vec2 tall_{-1, -1};
-};
 
 // Coverage of a ShapeSpec at a local point, for output pixels of ppu local units.
 class ShapeCoverage {
 public:
-    ShapeCoverage(const ShapeSpec& s, float pixelsPerUnit)
-        : centre_(s.rect.center()),
-          half_{s.rect.width / 2, s.rect.height / 2},
-          radius_(std::clamp(s.radius, 0.0f, std::max(0.0f, std::min(half_.x, half_.y)))),
-          ppu_(pixelsPerUnit),
-          outline_(s.outline),
-          soft_(s.softness),
-          invSoft_(s.softness > 0 ? 1 / s.softness : 0),
-          clipRight_(s.clipRight),
-          clipped_(s.clipRight < s.rect.x + s.rect.width) {
-        // Full coverage a pixel (or half the softness) in from the edge.
-        if (outline_ <= 0 && !clipped_) solid_ = InnerCross(s.rect, radius_, soft_ / 2 + 1 / ppu_);
-    }
-
-    float operator()(Vec2 p) const {
-        if (solid_.Contains(p)) return 1;
-        const float qx = std::fabs(p.x - centre_.x) - half_.x + radius_;
-        const float qy = std::fabs(p.y - centre_.y) - half_.y + radius_;
-        const float ox = std::max(qx, 0.0f);
-        const float oy = std::max(qy, 0.0f);
-        // Signed distance to the edge, local units: negative inside.
-        const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius_;
-        float c = 0;
-        if (soft_ > 0) {
-            c = SoftEdgeFalloff(Clamp01(d * invSoft_ + 0.5f));
-        } else {
-            // A pixel-wide ramp across the edge: the exact anti-aliasing of a straight edge.
-            c = Clamp01(0.5f - d * ppu_);
-            if (outline_ > 0) c -= Clamp01(0.5f - (d + outline_) * ppu_);
+    ShapeCoverage(const ShapeSpec& s, float pixelsPerUnit) {
+        const Vec2 centre = s.rect.center();
+        shape_.cx = centre.x;
+        shape_.cy = centre.y;
+        shape_.hx = s.rect.width / 2;
+        shape_.hy = s.rect.height / 2;
+        shape_.radius = std::clamp(s.radius, 0.0f, std::max(0.0f, std::min(shape_.hx, shape_.hy)));
+        shape_.ppu = pixelsPerUnit;
+        shape_.outline = s.outline;
+        shape_.soft = s.softness;
+        shape_.invSoft = s.softness > 0 ? 1 / s.softness : 0;
+        shape_.clipRight = s.clipRight;
+        shape_.clipped = s.clipRight < s.rect.x + s.rect.width;
+        // Full coverage a pixel (or half the softness) in from the edge: the
+        // cross of the two inner rectangles, a test far cheaper than the distance.
+        if (shape_.outline <= 0 && !shape_.clipped) {
+            const float margin = shape_.soft / 2 + 1 / shape_.ppu;
+            shape_.wideX = shape_.hx - margin;
+            shape_.wideY = shape_.hy - shape_.radius - margin;
+            shape_.tallX = shape_.hx - shape_.radius - margin;
+            shape_.tallY = shape_.hy - margin;
         }
-        if (clipped_) c *= Clamp01(0.5f - (p.x - clipRight_) * ppu_);
-        return c;
     }
 
-    Vec2 Centre() const { return centre_; }
-    Vec2 Half() const { return half_; }
-    float Radius() const { return radius_; }
+    float operator()(Vec2 p) const { return RasterCoverage(shape_, p.x, p.y); }
+
+    const RasterShape& Shape() const { return shape_; }
+    Vec2 Centre() const { return {shape_.cx, shape_.cy}; }
+    Vec2 Half() const { return {shape_.hx, shape_.hy}; }
+    float Radius() const { return shape_.radius; }
     // Distances to the edge inside which coverage is whole, and past which it is nothing.
-    float WholeWithin() const { return soft_ > 0 ? -soft_ / 2 : -0.5f / ppu_; }
-    float NothingPast() const { return soft_ > 0 ? soft_ / 2 : 0.5f / ppu_; }
-    float Outline() const { return outline_; }
-    float HalfPixel() const { return 0.5f / ppu_; }
-    bool Clipped() const { return clipped_; }
-    float ClipRight() const { return clipRight_; }
+    float WholeWithin() const { return shape_.soft > 0 ? -shape_.soft / 2 : -0.5f / shape_.ppu; }
+    float NothingPast() const { return shape_.soft > 0 ? shape_.soft / 2 : 0.5f / shape_.ppu; }
+    float Outline() const { return shape_.outline; }
+    float HalfPixel() const { return 0.5f / shape_.ppu; }
+    bool Clipped() const { return shape_.clipped; }
+    float ClipRight() const { return shape_.clipRight; }
 
 private:
-    Vec2 centre_;
-    Vec2 half_;
-    float radius_;
-    float ppu_;
-    float outline_;
-    float soft_;
-    float invSoft_;
-    float clipRight_;
-    bool clipped_;
-    InnerCross solid_;
+    RasterShape shape_;
 };
+
+// Rows a shape's spans are found for at once.
+constexpr int kSpanRows = 8;
+
+// LineInOffsetRoundedRect for up to kSpanRows rows at offsets o[i] from
+// the rectangle's centre: through the kernels in the general case, which
+// is every turned row.
+void OffsetSpans(const RasterKernels& k, const float* ox, const float* oy, int n, Vec2 v, Vec2 half, float radius,
+                 float t, Span* out) {
+    // LineInOffsetRoundedRect's and LineInRoundedRect's own clamps.
+    const float r0 = std::clamp(radius, 0.0f, std::max(0.0f, std::min(half.x, half.y)));
+    const Vec2 grown{half.x + t, half.y + t};
+    const bool general = grown.x >= 0 && grown.y >= 0 && !(v.y == 0 && v.x != 0) && v.x * v.x + v.y * v.y > 0;
+    if (!general) {
+        for (int i = 0; i < n; ++i) out[i] = LineInOffsetRoundedRect({ox[i], oy[i]}, v, half, radius, t);
+        return;
+    }
+    const float r = std::clamp(std::max(r0 + t, 0.0f), 0.0f, std::min(grown.x, grown.y));
+    float lo[kSpanRows], hi[kSpanRows];
+    k.roundedRectSpans(ox, oy, n, v.x, v.y, grown.x, grown.y, r, lo, hi);
+    for (int i = 0; i < n; ++i) out[i] = {lo[i], hi[i]};
+}
 
 // Pixels of a shape, row by row: each row's range is found exactly from
 // the geometry, its inside is handed over whole (`fill`), what an opaque
 // shape drawn next hides and an outline's hole are skipped, and only the
-// pixels across an edge get their own coverage (`shade`). Every range is
-// a pixel short inside and a pixel long outside, so rounding never turns a
-// partial pixel into a whole one.
+// pixels across an edge get their own coverage (`shade`, a run at a time).
+// Every range is a pixel short inside and a pixel long outside, so rounding
+// never turns a partial pixel into a whole one. The ranges of a few rows
+// are found together.
 template <class Fill, class Shade>
-void WalkShapeRows(SDL_Surface* s, const PixelRect& area, const Affine2D& toLocal, const ShapeSpec& spec,
-                   const ShapeCoverage& coverage, Fill fill, Shade shade) {
+void WalkShapeRows(SDL_Surface* s, const RasterKernels& k, const PixelRect& area, const Affine2D& toLocal,
+                   const ShapeSpec& spec, const ShapeCoverage& coverage, Fill fill, Shade shade) {
     const Vec2 v{toLocal.a, toLocal.b};
     const float pixel = std::max(std::hypot(toLocal.a, toLocal.b), std::hypot(toLocal.c, toLocal.d));
     const Vec2 centre = coverage.Centre();
@@ -245,43 +157,66 @@ void WalkShapeRows(SDL_Surface* s, const PixelRect& area, const Affine2D& toLoca
     const bool solidInside = coverage.Outline() <= 0;
     const int from = area.x;
     const int to = area.x + area.w;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        // The row's first pixel centre in local units; pixel x is at p0 + (x - from) * v.
-        const Vec2 p0 = toLocal.Apply({static_cast<float>(from) + 0.5f, static_cast<float>(y) + 0.5f});
-        const Vec2 o = p0 - centre;
-        Span outer = LineInOffsetRoundedRect(o, v, half, radius, coverage.NothingPast() + pixel);
-        if (coverage.Clipped()) outer = outer.Cut(LineLeftOf(p0.x, v.x, coverage.ClipRight() + coverage.HalfPixel() + pixel));
-        int x0 = 0, x1 = 0;
-        PixelsOf(outer, 0, to - from, x0, x1);
-        if (x0 >= x1) continue;
-        int f0 = 0, f1 = 0, h0 = 0, h1 = 0;
-        if (solidInside) {
-            Span inner = LineInOffsetRoundedRect(o, v, half, radius, coverage.WholeWithin() - pixel);
-            if (coverage.Clipped()) inner = inner.Cut(LineLeftOf(p0.x, v.x, coverage.ClipRight() - coverage.HalfPixel() - pixel));
-            PixelsOf(inner, x0, x1, f0, f1);
-        } else {
-            // An outline's inside is empty.
-            PixelsOf(LineInOffsetRoundedRect(o, v, half, radius, -coverage.Outline() - coverage.HalfPixel() - pixel), x0,
-                     x1, h0, h1);
+    for (int y0 = area.y; y0 < area.y + area.h; y0 += kSpanRows) {
+        const int rows = std::min(kSpanRows, area.y + area.h - y0);
+        // Each row's first pixel centre in local units; pixel x is at p0 + (x - from) * v.
+        Vec2 p0[kSpanRows];
+        float ox[kSpanRows], oy[kSpanRows], cx[kSpanRows], cy[kSpanRows];
+        for (int i = 0; i < rows; ++i) {
+            p0[i] = toLocal.Apply({static_cast<float>(from) + 0.5f, static_cast<float>(y0 + i) + 0.5f});
+            const Vec2 o = p0[i] - centre;
+            ox[i] = o.x;
+            oy[i] = o.y;
         }
+        Span outer[kSpanRows], inner[kSpanRows], hidden[kSpanRows];
+        OffsetSpans(k, ox, oy, rows, v, half, radius, coverage.NothingPast() + pixel, outer);
+        // An outline's inside is empty.
+        OffsetSpans(k, ox, oy, rows, v, half, radius,
+                    solidInside ? coverage.WholeWithin() - pixel : -coverage.Outline() - coverage.HalfPixel() - pixel,
+                    inner);
         if (spec.coveredBy) {
             const Rect& c = *spec.coveredBy;
-            const Vec2 oc = p0 - c.center();
-            const Span hidden = LineInOffsetRoundedRect(oc, v, {c.width / 2, c.height / 2}, spec.coveredRadius, -pixel);
-            PixelsOf(hidden, x0, x1, h0, h1);
+            for (int i = 0; i < rows; ++i) {
+                const Vec2 oc = p0[i] - c.center();
+                cx[i] = oc.x;
+                cy[i] = oc.y;
+            }
+            OffsetSpans(k, cx, cy, rows, v, {c.width / 2, c.height / 2}, spec.coveredRadius, -pixel, hidden);
         }
-        Uint32* row = Row(s, y) + from;
-        int x = x0;
-        while (x < x1) {
-            if (x >= h0 && x < h1) {
-                x = h1;
-            } else if (x >= f0 && x < f1) {
-                const int end = (h0 > x && h0 < f1) ? h0 : f1;
-                fill(row, x, end, p0, v);
-                x = end;
+        for (int i = 0; i < rows; ++i) {
+            Span out = outer[i];
+            if (coverage.Clipped())
+                out = out.Cut(LineLeftOf(p0[i].x, v.x, coverage.ClipRight() + coverage.HalfPixel() + pixel));
+            int x0 = 0, x1 = 0;
+            PixelsOf(out, 0, to - from, x0, x1);
+            if (x0 >= x1) continue;
+            int f0 = 0, f1 = 0, h0 = 0, h1 = 0;
+            if (solidInside) {
+                Span in = inner[i];
+                if (coverage.Clipped())
+                    in = in.Cut(LineLeftOf(p0[i].x, v.x, coverage.ClipRight() - coverage.HalfPixel() - pixel));
+                PixelsOf(in, x0, x1, f0, f1);
             } else {
-                shade(row[x], p0 + v * static_cast<float>(x));
-                ++x;
+                PixelsOf(inner[i], x0, x1, h0, h1);
+            }
+            if (spec.coveredBy) PixelsOf(hidden[i], x0, x1, h0, h1);
+            Uint32* row = Row(s, y0 + i) + from;
+            int x = x0;
+            while (x < x1) {
+                if (x >= h0 && x < h1) {
+                    x = h1;
+                } else if (x >= f0 && x < f1) {
+                    const int end = (h0 > x && h0 < f1) ? h0 : f1;
+                    fill(row, x, end, p0[i], v);
+                    x = end;
+                } else {
+                    // Edge pixels up to the next hidden or whole ones.
+                    int end = x1;
+                    if (h0 < h1 && h0 > x) end = std::min(end, h0);
+                    if (f0 < f1 && f0 > x) end = std::min(end, f0);
+                    shade(row, x, end, p0[i], v);
+                    x = end;
+                }
             }
         }
     }
@@ -399,6 +334,12 @@ struct SoftwareBackend::Frame {
     bool pending = false;
     Uint32 clear = 0;
     std::vector<Op> ops;
+    // The pixels' first touch (the kernel's page faults and zeroing), done
+    // aside while the caller goes on starting up; joined before any use.
+    std::thread firstTouch;
+    void Touched() {
+        if (firstTouch.joinable()) firstTouch.join();
+    }
 };
 
 namespace {
@@ -408,20 +349,19 @@ void Clear(SDL_Surface* s, Uint32 pixel, int y0, int y1) {
 }
 
 // Draws the op's pixels within `area` (the op's area or some of its rows).
-void Raster(SDL_Surface* s, const SoftwareBackend::Op& op, const PixelRect& area) {
+void Raster(SDL_Surface* s, const RasterKernels& k, const SoftwareBackend::Op& op, const PixelRect& area) {
     using Kind = SoftwareBackend::Op::Kind;
     if (area.w <= 0 || area.h <= 0) return;
     switch (op.kind) {
         case Kind::Shape: {
-            const Ink ink(op.color);
+            const RasterInk ink = InkOf(op.color);
             const ShapeCoverage coverage(op.shape, op.ppu);
             const int whole = InkAlpha(ink, 1);
             WalkShapeRows(
-                s, area, op.toLocal, op.shape, coverage,
-                [&](Uint32* row, int x0, int x1, Vec2, Vec2) { BlendRun(row + x0, x1 - x0, ink, whole); },
-                [&](Uint32& px, Vec2 p) {
-                    const float c = coverage(p);
-                    if (c > 0) Blend(px, ink, c);
+                s, k, area, op.toLocal, op.shape, coverage,
+                [&](Uint32* row, int x0, int x1, Vec2, Vec2) { k.blendRun(row + x0, x1 - x0, ink, whole); },
+                [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
+                    k.shadeShape(row, x0, x1, p0.x, p0.y, v.x, v.y, coverage.Shape(), ink);
                 });
             break;
         }
@@ -435,37 +375,35 @@ void Raster(SDL_Surface* s, const SoftwareBackend::Op& op, const PixelRect& area
             auto paint = [&](Uint32& px, Vec2 p, float c) {
                 const Vec2 t = uv.Apply(p);
                 const Color texel = SamplePicture(pixels, t.x * w - 0.5f, t.y * h - 0.5f);
-                const Ink ink(Color(texel.r * color.r, texel.g * color.g, texel.b * color.b, texel.a * color.a));
-                Blend(px, ink, c);
+                const RasterInk ink = InkOf(Color(texel.r * color.r, texel.g * color.g, texel.b * color.b, texel.a * color.a));
+                k.blendRun(&px, 1, ink, InkAlpha(ink, c));
             };
             WalkShapeRows(
-                s, area, op.toLocal, op.shape, coverage,
+                s, k, area, op.toLocal, op.shape, coverage,
                 [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
                     for (int x = x0; x < x1; ++x) paint(row[x], p0 + v * static_cast<float>(x), 1);
                 },
-                [&](Uint32& px, Vec2 p) {
-                    const float c = coverage(p);
-                    if (c > 0) paint(px, p, c);
+                [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
+                    for (int x = x0; x < x1; ++x) {
+                        const Vec2 p = p0 + v * static_cast<float>(x);
+                        const float c = coverage(p);
+                        if (c > 0) paint(row[x], p, c);
+                    }
                 });
             break;
         }
         case Kind::Glyphs: {
             // Texel for pixel.
             const GlyphRaster& glyphs = *op.glyphs;
-            const Ink ink(op.color);
-            for (int y = area.y; y < area.y + area.h; ++y) {
-                Uint32* row = Row(s, y);
-                const uint8_t* src = glyphs.Row(y - op.oy);
-                for (int x = area.x; x < area.x + area.w; ++x) {
-                    const uint8_t a = src[x - op.ox];
-                    if (a) Blend(row[x], ink, static_cast<float>(a) / 255.0f);
-                }
-            }
+            const RasterInk ink = InkOf(op.color);
+            for (int y = area.y; y < area.y + area.h; ++y)
+                k.blendCoverage(Row(s, y) + area.x, glyphs.Row(y - op.oy) + (area.x - op.ox), area.w, ink);
             break;
         }
         case Kind::TurnedGlyphs: {
             const GlyphRaster& glyphs = *op.glyphs;
-            const Ink ink(op.color);
+            const RasterGlyphs texels{glyphs.Row(0), glyphs.Stride(), glyphs.w, glyphs.h};
+            const RasterInk ink = InkOf(op.color);
             // Only the pixels whose filter footprint meets the run's texels.
             const Affine2D& toTexels = op.toLocal;
             const Vec2 v{toTexels.a, toTexels.b};
@@ -474,12 +412,7 @@ void Raster(SDL_Surface* s, const SoftwareBackend::Op& op, const PixelRect& area
                 const Vec2 t0 = toTexels.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
                 int x0 = 0, x1 = 0;
                 PixelsOf(LineInRoundedRect(t0 - half, v, {half.x + 1.5f, half.y + 1.5f}, 0), 0, area.w, x0, x1);
-                Uint32* row = Row(s, y) + area.x;
-                for (int x = x0; x < x1; ++x) {
-                    const Vec2 t = t0 + v * static_cast<float>(x);
-                    const float a = SampleAlpha(glyphs, t.x - 0.5f, t.y - 0.5f);
-                    if (a > 0) Blend(row[x], ink, a / 255.0f);
-                }
+                k.sampleGlyphs(Row(s, y) + area.x, x0, x1, t0.x, t0.y, v.x, v.y, texels, ink);
             }
             break;
         }
@@ -492,12 +425,9 @@ void SoftwareBackend::Free::operator()(SDL_Surface* s) const { SDL_FreeSurface(s
 void SoftwareBackend::FreePixels::operator()(void* p) const { std::free(p); }
 
 SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
-    : clip_{0, 0, width, height}, glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount), frame_(std::make_unique<Frame>()) {
-    frame_->threads = threads > 0 ? threads : MachineThreads();
-    // Many bands per thread even out bands of unequal cost (measured: 8 per
-    // thread beats 2 or 4); walking a frame's calls past a band costs little.
-    frame_->bands = bands > 0 ? bands : frame_->threads * 8;
-    if (frame_->threads > 1) frame_->workers = std::make_unique<BandWorkers>(frame_->threads - 1);
+    : clip_{0, 0, width, height}, glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount), frame_(std::make_unique<Frame>()),
+      kernels_(&RasterKernels::Best()) {
+    StartThreads(threads, bands);
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         SDL_SetError("bad frame size %dx%d", width, height);
         return;
@@ -518,15 +448,42 @@ SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
     if (bytes >= kHugePage) madvise(pixels, bytes, MADV_HUGEPAGE);
 #endif
     pixels_.reset(pixels);
+    frame_->firstTouch = std::thread([pixels, bytes] {
+        auto* bytesOf = static_cast<volatile uint8_t*>(pixels);
+        for (size_t i = 0; i < bytes; i += 4096) bytesOf[i] = 0;
+    });
     surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, static_cast<int>(pitch),
                                                       SDL_PIXELFORMAT_ARGB8888));
 }
 
-SoftwareBackend::~SoftwareBackend() = default;
+SoftwareBackend::SoftwareBackend(SDL_Surface* target, int threads, int bands)
+    : clip_{0, 0, target->w, target->h},
+      glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount),
+      frame_(std::make_unique<Frame>()),
+      kernels_(&RasterKernels::Best()) {
+    StartThreads(threads, bands);
+    if (target->format->BytesPerPixel != 4 || target->format->Rshift != 16 || target->format->Bshift != 0) {
+        SDL_SetError("the target's pixels are not 32-bit RGB");
+        return;
+    }
+    surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+}
+
+void SoftwareBackend::StartThreads(int threads, int bands) {
+    frame_->threads = threads > 0 ? threads : MachineThreads();
+    // Many bands per thread even out bands of unequal cost (measured: 8 per
+    // thread beats 2 or 4); walking a frame's calls past a band costs little.
+    frame_->bands = bands > 0 ? bands : frame_->threads * 8;
+    if (frame_->threads > 1) frame_->workers = std::make_unique<BandWorkers>(frame_->threads - 1);
+}
+
+SoftwareBackend::~SoftwareBackend() { frame_->Touched(); }
 
 int SoftwareBackend::Threads() const { return frame_->threads; }
 
 const SDL_Surface* SoftwareBackend::Surface() {
+    frame_->Touched();
     Finish();
     return surface_.get();
 }
@@ -536,6 +493,7 @@ Vec2 SoftwareBackend::OutputSize() const {
 }
 
 void SoftwareBackend::Begin(Color clear) {
+    frame_->Touched();
     clip_ = {0, 0, surface_->w, surface_->h};
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
     const Uint32 pixel = SDL_MapRGBA(surface_->format, byte(clear.r), byte(clear.g), byte(clear.b), 255);
@@ -560,10 +518,11 @@ PixelRect SoftwareBackend::Reach(const Rect& local, float margin, const Affine2D
 
 void SoftwareBackend::Add(const Op& op) {
     if (op.area.w <= 0 || op.area.h <= 0) return;
+    frame_->Touched();
     if (frame_->pending) {
         frame_->ops.push_back(op);
     } else {
-        Raster(surface_.get(), op, op.area);
+        Raster(surface_.get(), *kernels_, op, op.area);
     }
 }
 
@@ -571,7 +530,7 @@ void SoftwareBackend::DrawShape(const ShapeSpec& shape, const Affine2D& m, Color
     const float ppu = PixelsPerUnit(m);
     if (ppu <= 0 || color.a <= 0) return;
     // Too faint to change any pixel.
-    if (InkAlpha(Ink(color), 1) <= 0) return;
+    if (InkAlpha(InkOf(color), 1) <= 0) return;
     Op op;
     op.kind = Op::Kind::Shape;
     op.area = Reach(shape.rect, shape.softness * ppu / 2 + 1, m);
@@ -610,7 +569,7 @@ const GlyphRaster* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
         if (white->w > 0 && white->h > 0 && white->format->BytesPerPixel == 4) {
             raster.w = white->w;
             raster.h = white->h;
-            raster.alpha.reset(new uint8_t[static_cast<size_t>(raster.w) * static_cast<size_t>(raster.h)]);
+            raster.alpha.reset(new uint8_t[GlyphRaster::Bytes(raster.w, raster.h)]());
             const Uint32 aMask = white->format->Amask;
             const int aShift = white->format->Ashift;
             for (int y = 0; y < raster.h; ++y) {
@@ -622,7 +581,7 @@ const GlyphRaster* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
         }
         SDL_FreeSurface(white);
     }
-    const size_t bytes = static_cast<size_t>(raster.w) * static_cast<size_t>(raster.h);
+    const size_t bytes = raster.w > 0 ? GlyphRaster::Bytes(raster.w, raster.h) : 0;
     const GlyphRaster& kept = glyphs_.Insert(key, std::move(raster), bytes);
     return kept.w > 0 ? &kept : nullptr;
 }
@@ -670,7 +629,7 @@ void SoftwareBackend::Finish() {
         const int y0 = static_cast<int>(static_cast<int64_t>(s->h) * band / bands);
         const int y1 = static_cast<int>(static_cast<int64_t>(s->h) * (band + 1) / bands);
         Clear(s, f.clear, y0, y1);
-        for (const Op& op : f.ops) Raster(s, op, RowsOf(op.area, y0, y1));
+        for (const Op& op : f.ops) Raster(s, *kernels_, op, RowsOf(op.area, y0, y1));
     });
     f.ops.clear();
 }
@@ -681,6 +640,7 @@ void SoftwareBackend::Present() {
 }
 
 bool SoftwareBackend::ReadRgba(const PixelRect& area, uint8_t* out) {
+    frame_->Touched();
     Finish();
     const PixelRect inside = Intersect(area, {0, 0, surface_->w, surface_->h});
     if (inside.w != area.w || inside.h != area.h) return false;

@@ -8,14 +8,24 @@
 struct SDL_Surface;
 
 namespace engine {
+struct RasterKernels;
+}
 
-// A text's coverage, one byte per texel, rows packed.
+namespace engine {
+
+// A text's coverage, one byte per texel, inside a border of empty texels
+// one wide (and a few spare bytes after it), so a bilinear sample anywhere
+// it can reach reads memory without a bounds test.
 struct GlyphRaster {
     int w = 0;
     int h = 0;
     std::unique_ptr<uint8_t[]> alpha;
-    uint8_t* Row(int y) { return alpha.get() + static_cast<size_t>(y) * static_cast<size_t>(w); }
-    const uint8_t* Row(int y) const { return alpha.get() + static_cast<size_t>(y) * static_cast<size_t>(w); }
+    int Stride() const { return w + 2; }
+    static size_t Bytes(int w, int h) { return static_cast<size_t>(w + 2) * static_cast<size_t>(h + 2) + 4; }
+    uint8_t* Row(int y) { return alpha.get() + static_cast<size_t>(y + 1) * static_cast<size_t>(Stride()) + 1; }
+    const uint8_t* Row(int y) const {
+        return alpha.get() + static_cast<size_t>(y + 1) * static_cast<size_t>(Stride()) + 1;
+    }
 };
 
 // Draws on the CPU into an RGBA surface: no display, no GPU. Every pixel
@@ -34,9 +44,16 @@ public:
     // once on the calling thread. bands: rows are cut into this many
     // (0 = a few per thread).
     SoftwareBackend(int width, int height, int threads = 0, int bands = 0);
+    // Draws into the caller's pixels (a window's surface: 32 bits, blue in
+    // the low byte, red in the third), which must outlive the backend.
+    SoftwareBackend(SDL_Surface* target, int threads = 0, int bands = 0);
     ~SoftwareBackend() override;
     bool Ok() const { return surface_ != nullptr; }
     int Threads() const;
+    // The inner loops' instruction set (RasterKernels::Best unless set; tests
+    // draw through each to compare them).
+    void UseKernels(const RasterKernels& kernels) { kernels_ = &kernels; }
+    const RasterKernels& Kernels() const { return *kernels_; }
     // The frame's pixels, ARGB8888, drawn.
     const SDL_Surface* Surface();
 
@@ -69,6 +86,7 @@ private:
     PixelRect Reach(const Rect& local, float margin, const Affine2D& m) const;
     // Draws now (one thread) or notes the call for Finish.
     void Add(const Op& op);
+    void StartThreads(int threads, int bands);
 
     // Before the surface, which only points into them.
     std::unique_ptr<void, FreePixels> pixels_;
@@ -76,6 +94,7 @@ private:
     PixelRect clip_;
     LruCache<GlyphRaster> glyphs_;
     std::unique_ptr<Frame> frame_;
+    const RasterKernels* kernels_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/platform/TempFolder.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareBackend.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -23,8 +25,13 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-enum class Target { Offscreen, Window };
-void PrintTo(Target t, std::ostream* os) { *os << (t == Target::Window ? "Window" : "Offscreen"); }
+// A window draws with our rasteriser into its surface (where the only
+// OpenGL would be a software one), or through SDL's renderer when forced to.
+enum class Target { Offscreen, Window, WindowRenderer };
+const char* NameOf(Target t) {
+    return t == Target::Window ? "Window" : t == Target::WindowRenderer ? "WindowRenderer" : "Offscreen";
+}
+void PrintTo(Target t, std::ostream* os) { *os << NameOf(t); }
 
 // A hidden window, closed after the renderer drawing into it.
 struct TestWindow {
@@ -46,9 +53,10 @@ class RendererTest : public testing::TestWithParam<Target> {
 protected:
     void SetUp() override {
         std::string error;
-        if (GetParam() == Target::Window) {
+        if (GetParam() != Target::Offscreen) {
             if (!window.Open()) GTEST_SKIP() << "no video: " << SDL_GetError();
-            ASSERT_TRUE(renderer.CreateForWindow(window.window, &error)) << error;
+            const auto draw = GetParam() == Target::Window ? Renderer::WindowDraw::Cpu : Renderer::WindowDraw::Gpu;
+            ASSERT_TRUE(renderer.CreateForWindow(window.window, &error, draw)) << error;
         } else {
             ASSERT_TRUE(renderer.CreateOffscreen(kWidth, kHeight, &error)) << error;
         }
@@ -91,6 +99,22 @@ TEST_P(RendererTest, CanvasFollowsTheOutput) {
     EXPECT_EQ(scene.CanvasSize(), Vec2(1080, 1920));
     EXPECT_EQ(renderer.Scaler().scale, 0.5f);
     EXPECT_EQ(renderer.WorldToScreen({0, 0}), Vec2(0, kHeight));
+}
+
+// A resized window's surface is a new one: the frame moves onto it, and
+// nothing is drawn into the pixels SDL freed.
+TEST_P(RendererTest, ResizedWindowIsDrawnAtItsNewSize) {
+    if (GetParam() == Target::Offscreen) GTEST_SKIP() << "a window's case";
+    AddImage(scene.Canvas(), centre, {400, 200}, {1, 0, 0, 1});
+    for (const Vec2 size : {Vec2(kWidth * 2, kHeight * 2), Vec2(kWidth / 2, kHeight / 2), Vec2(kWidth, kHeight)}) {
+        SDL_SetWindowSize(window.window, static_cast<int>(size.x), static_cast<int>(size.y));
+        renderer.SyncCanvas(scene);
+        Draw();
+        EXPECT_EQ(renderer.PixelSize(), size);
+        EXPECT_EQ(renderer.ReadFrame().size(), static_cast<size_t>(size.x * size.y * 4));
+        ExpectColor(At(centre), {1, 0, 0, 1}, "centre");
+        renderer.Present();
+    }
 }
 
 TEST_P(RendererTest, RotatedRoundedRectangleCoversItsShapeOnly) {
@@ -328,9 +352,36 @@ TEST_P(RendererTest, UnchangedFrameIsNotDrawnAgain) {
     EXPECT_TRUE(frame());
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, RendererTest, testing::Values(Target::Offscreen, Target::Window),
+TEST(RendererWindowDraw, NamesAndTheEnvironmentChooseHowAWindowIsDrawn) {
+    EXPECT_EQ(Renderer::ParseWindowDraw("auto"), Renderer::WindowDraw::Auto);
+    EXPECT_EQ(Renderer::ParseWindowDraw("cpu"), Renderer::WindowDraw::Cpu);
+    EXPECT_EQ(Renderer::ParseWindowDraw("gpu"), Renderer::WindowDraw::Gpu);
+    EXPECT_EQ(Renderer::ParseWindowDraw("GPU"), std::nullopt);
+    EXPECT_EQ(Renderer::ParseWindowDraw(""), std::nullopt);
+
+    TestWindow window;
+    if (!window.Open()) GTEST_SKIP() << "no video: " << SDL_GetError();
+    // Our rasteriser draws on the offscreen frame's threads; SDL's renderer on one.
+    const int rasterThreads = SoftwareBackend(8, 8).Threads();
+    struct Case {
+        const char* env;
+        Renderer::WindowDraw draw;
+        int threads;
+    };
+    for (const Case c : {Case{"cpu", Renderer::WindowDraw::Auto, rasterThreads}, Case{"gpu", Renderer::WindowDraw::Auto, 1},
+                         Case{"gpu", Renderer::WindowDraw::Cpu, rasterThreads}, Case{"bogus", Renderer::WindowDraw::Gpu, 1}}) {
+        setenv("ZORVIC_WINDOW_DRAW", c.env, 1);
+        Renderer renderer;
+        std::string error;
+        ASSERT_TRUE(renderer.CreateForWindow(window.window, &error, c.draw)) << error;
+        EXPECT_EQ(renderer.DrawThreads(), c.threads) << c.env;
+    }
+    unsetenv("ZORVIC_WINDOW_DRAW");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RendererTest, testing::Values(Target::Offscreen, Target::Window, Target::WindowRenderer),
                          [](const testing::TestParamInfo<Target>& info) {
-                             return info.param == Target::Window ? "Window" : "Offscreen";
+                             return NameOf(info.param);
                          });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Pictures.h"
+#include "engine/render/RasterKernels.h"
 #include "engine/render/SoftwareBackend.h"
 
 using namespace engine;
@@ -122,6 +123,22 @@ TEST_F(SoftwareBackendBands, ThreadsAndBandsDrawTheSamePixelsAsOneThread) {
             many.Present();
         }
     }
+}
+
+TEST_F(SoftwareBackendBands, EveryKernelSetDrawsTheSamePixels) {
+    std::vector<std::vector<uint8_t>> expected;
+    for (const RasterKernels* set : RasterKernels::Available()) {
+        SoftwareBackend backend(kWidth, kHeight, 1);
+        backend.UseKernels(*set);
+        for (size_t frame = 0; frame < 2; ++frame) {
+            DrawBusyFrame(backend, frame == 0 ? 0.0f : 7.5f);
+            const std::vector<uint8_t> got = Read(backend);
+            if (expected.size() <= frame) expected.push_back(got);
+            else EXPECT_TRUE(got == expected[frame]) << set->name << ", frame " << frame;
+            backend.Present();
+        }
+    }
+    EXPECT_EQ(expected.size(), 2u);
 }
 
 TEST_F(SoftwareBackendBands, MissingPictureIsReportedAtOnceAndDrawsNothing) {
