@@ -147,6 +147,7 @@ TEST_P(StaticServe, FilesRevalidateAndFollowThePublisher) {
     const std::optional<RawAnswer> before = Exchange(s.port(), GetRequest("/zorvic/tournaments.json"));
     ASSERT_TRUE(before);
     const int64_t id = s.NewTournament();
+    s.Published();
     const std::optional<RawAnswer> after =
         Exchange(s.port(), GetRequest("/zorvic/tournaments.json", "Accept-Encoding: gzip\r\nIf-None-Match: " +
                                                                      before->Header("etag") + "\r\n"));
