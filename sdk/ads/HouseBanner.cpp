@@ -20,11 +20,14 @@ engine::GameObject* HouseBanner::Build(engine::GameObject* parent, float height,
     background->shadowBlur = 18;
     background->shadowColor = {0, 0, 0, 0.18f};
 
-    engine::Image* tag = OverlayKit::Panel(strip, "AdTag", {{0, 0.5f}, {36, 0}, {150, 56}}, kGold, 28);
+    // Wide enough for the longest tag ("ANÚNCIO", "ANZEIGE") with room at both ends.
+    constexpr float kTagWidth = 184;
+    engine::Image* tag = OverlayKit::Panel(strip, "AdTag", {{0, 0.5f}, {36, 0}, {kTagWidth, 56}}, kGold, 28);
     tag->shadow = false;
-    OverlayKit::Label(tag->gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {150, 56}}, texts.tag, {28, true, kInk});
+    OverlayKit::Label(tag->gameObject(), "Label", {{0.5f, 0.5f}, {0, 0}, {kTagWidth, 56}}, texts.tag, {28, true, kInk});
     const float textHeight = height * 0.8f;
-    OverlayKit::Label(strip, "Promo", {{0.5f, 0.5f}, {70, 0}, {800, textHeight}}, texts.banner, {42, true, kInk});
+    // The promo line fills the strip right of the tag.
+    OverlayKit::Label(strip, "Promo", {{0.5f, 0.5f}, {106, 0}, {796, textHeight}}, texts.banner, {42, true, kInk});
     return strip;
 }
 
