@@ -89,17 +89,25 @@ bool WaitForStore(engine::App& app, const zorvic::LaunchOptions& o) {
     auto* box = zorvic::UiKit::Box(screen.Canvas(), "Message", {900, 600}, {0, 0});
     engine::Text* text = zorvic::UiKit::Label(box, zorvic::LocalizationManager::GetString("notices.store-loading"), 60,
                                               zorvic::Style::TextLight);
+    text->wrap = true;
+    // With --screenshot-dir the screen is kept as store-wait.png, as it changes.
+    const auto show = [&] {
+        app.RenderOnce(screen);
+        if (o.screenshotDir) app.SavePng(*o.screenshotDir + "/store-wait.png");
+    };
+    show();
     const auto start = std::chrono::steady_clock::now();
     while (!store.TryOpenAgain()) {
         if (QuitAsked()) return false;
         if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(o.storeWait)) {
             const std::string told = zorvic::LocalizationManager::GetString("notices.store-held");
             engine::Log::Error("zorvic: gave up waiting for " + zorvic::GameBoot::StorePath() + "; nothing started");
+            text->SetText(told);
+            show();
             if (o.headless) {
                 std::fprintf(stderr, "zorvic: %s\n", told.c_str());
                 return false;
             }
-            text->SetText(told);
             while (!QuitAsked()) {
                 app.RenderOnce(screen);
                 SDL_Delay(100);

@@ -13,9 +13,11 @@
 #include <deque>
 #include <filesystem>
 #include <limits>
+#include <locale>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -724,9 +726,11 @@ std::optional<int> AsInt(const Value& value) {
                 if (ec == std::errc::result_out_of_range) return saturate(number[0] == '-' ? -1e300 : 1e300);
                 if (ec == std::errc()) return saturate(static_cast<double>(whole));
             }
+            // A stream in the classic locale: the browser's libc++ has no floating from_chars.
+            std::istringstream in(number);
+            in.imbue(std::locale::classic());
             double real = 0;
-            const auto [end2, ec2] = std::from_chars(number.data(), number.data() + number.size(), real);
-            if (ec2 == std::errc() && end2 == number.data() + number.size()) return saturate(real);
+            if ((in >> real) && in.peek() == std::char_traits<char>::eof()) return saturate(real);
             return std::nullopt;
         }
         default: return std::nullopt;

@@ -48,7 +48,7 @@ public:
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key);
-    // Every key held, in key order (the store file's own check and tools).
+    // Every key held, in key order.
     std::vector<std::string> Keys();
     void DeleteKey(const std::string& key);
     void DeleteAll();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/content/LevelManager.h"
 #include "game/online/CreateAccountView.h"
 #include "engine/platform/Clock.h"
@@ -12,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <tuple>
+#include "engine/platform/PreferenceStore.h"
 #include "harness/GameHarness.h"
 #include "sdk/Services.h"
 
@@ -84,6 +87,13 @@ TEST(StartupTest, ClockOffsetMovesTheGiftTimers) {
 TEST(StartupTest, FirstLaunchCreditsTheRemoteCoinsOnceAndTruncates) {
     GameHarness game;
     EXPECT_TRUE(game.Game().gameController->FirstTimeOpen());
+    // What a kill just after the credit leaves: the coins and the consumed flag land together.
+    const std::string file = game.DataDir() + "/prefs.sqlite";
+    const std::string mid = game.DataDir() + "/mid.sqlite";
+    game.Game().storeManager->UpdatePieceAction += [&] {
+        engine::PreferenceStore::Instance().Flush();
+        std::filesystem::copy_file(file, mid, std::filesystem::copy_options::overwrite_existing);
+    };
     CompleteRemoteStart(game, {{"initial_coin_count", 100.9}});
     game.RunFrames(2);
     EXPECT_EQ(game.Game().storeManager->Pieces(), 100);
@@ -91,6 +101,13 @@ TEST(StartupTest, FirstLaunchCreditsTheRemoteCoinsOnceAndTruncates) {
     EXPECT_EQ(Prefs::Get(PrefKey::FirstTimeOpen), 0);
     game.RunFrames(600);
     EXPECT_EQ(game.Game().storeManager->Pieces(), 100);
+    engine::PreferenceStore::Instance().Flush();
+    engine::PreferenceStore::Open(mid);
+    EXPECT_EQ(Prefs::Get(PrefKey::Piece), 0);
+    EXPECT_TRUE(Prefs::GetBool(PrefKey::FirstTimeOpen));
+    engine::PreferenceStore::Open(file);
+    EXPECT_EQ(Prefs::Get(PrefKey::Piece), 100);
+    EXPECT_FALSE(Prefs::GetBool(PrefKey::FirstTimeOpen));
 }
 
 TEST(StartupTest, OfflineFirstLaunchStillCreditsTheLocalDefaultOnce) {

@@ -43,7 +43,8 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 void Exec(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
 }
 
 // A second real connection to the file, holding it locked while it lives.
@@ -51,6 +52,8 @@ class Lock {
 public:
     explicit Lock(const fs::path& file) {
         sqlite3_open(file.c_str(), &db_);
+        // The game may be writing right now: the lock is taken once it is done.
+        sqlite3_busy_timeout(db_, 30000);
         Exec(db_, "BEGIN EXCLUSIVE");
     }
     ~Lock() { Release(); }

@@ -98,21 +98,40 @@ TEST_F(StorageTest, DataFolderIsCreatedOnFirstUse) {
     EXPECT_TRUE(fs::is_directory(folder_ / "data/zorvic"));
 }
 
-TEST_F(StorageTest, DefaultDataFolderFollowsXdgRules) {
+// The data folder and the cache folder follow the same XDG rules, each with its own variable.
+TEST_F(StorageTest, DefaultFoldersFollowXdgRules) {
     const std::string xdg = folder_ / "xdg";
     const std::string home = folder_ / "home";
-    const std::tuple<std::optional<std::string>, std::string> cases[] = {
-        {xdg, xdg + "/zorvic"},
-        {"relative/path", home + "/.local/share/zorvic"},
-        {std::nullopt, home + "/.local/share/zorvic"},
+    struct Kind {
+        const char* variable;
+        const char* underHome;
+        void (*set)(const std::string&);
+        const std::string& (*get)();
     };
+    const Kind kinds[] = {{"XDG_DATA_HOME", "/.local/share/zorvic", Storage::SetDataDir, Storage::DataDir},
+                          {"XDG_CACHE_HOME", "/.cache/zorvic", Storage::SetCacheDir, Storage::CacheDir}};
     ScopedEnv homeEnv("HOME", home);
-    for (const auto& [xdgValue, expected] : cases) {
-        ScopedEnv xdgEnv("XDG_DATA_HOME", xdgValue);
-        Storage::SetDataDir("");
-        EXPECT_EQ(Storage::DataDir(), expected);
-        EXPECT_TRUE(fs::is_directory(expected));
+    for (const Kind& kind : kinds) {
+        const std::tuple<std::optional<std::string>, std::string> cases[] = {
+            {xdg, xdg + "/zorvic"},
+            {"relative/path", home + kind.underHome},
+            {std::nullopt, home + kind.underHome},
+        };
+        for (const auto& [xdgValue, expected] : cases) {
+            ScopedEnv xdgEnv(kind.variable, xdgValue);
+            kind.set("");
+            EXPECT_EQ(kind.get(), expected) << kind.variable;
+            EXPECT_TRUE(fs::is_directory(expected));
+        }
     }
+    Storage::SetCacheDir("");
+}
+
+// A cache never takes the last free space of a disk.
+TEST_F(StorageTest, NoRoomForACacheThatWouldFillTheDisk) {
+    EXPECT_TRUE(Storage::RoomForCache(folder_.Path(), 1024));
+    EXPECT_FALSE(Storage::RoomForCache(folder_.Path(), uint64_t{1} << 62));
+    EXPECT_FALSE(Storage::RoomForCache(folder_ / "absent", 1024));
 }
 
 }  // namespace
