@@ -98,6 +98,7 @@ std::string AddressText(const asio::ip::address& address) {
 struct Out {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
+    std::shared_ptr<const HeaderList> sharedHeaders;  // a static file's, built once
     std::string text;
     std::shared_ptr<const std::string> shared;
     bool close = false;
@@ -376,8 +377,15 @@ asio::awaitable<void> HttpServer::Impl::ServeRequests(const std::shared_ptr<Conn
         http::request_parser<http::string_body> parser;
         parser.header_limit(static_cast<uint32_t>(options.maxHeader));
         parser.body_limit(options.maxBody);
-        c->stream.expires_after(options.headerTimeout);
-        co_await http::async_read_header(c->stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        // Most requests arrive whole in one read: parse them in place, and
+        // wait for more bytes only when the headers are not all there.
+        const size_t parsed = parser.put(buffer.data(), ec);
+        buffer.consume(parsed);
+        if (ec == http::error::need_more) ec = {};
+        if (!ec && !parser.is_header_done()) {
+            c->stream.expires_after(options.headerTimeout);
+            co_await http::async_read_header(c->stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        }
         if (ec) {
             const int status = ec == http::error::body_limit ? 413 : ec == http::error::header_limit ? 431 : 400;
             if (ec != beast::error::timeout && ec != http::error::end_of_stream && ec != asio::error::eof &&
@@ -458,6 +466,8 @@ asio::awaitable<bool> HttpServer::Impl::Write(Connection& c, Out& out, unsigned 
     res.set(http::field::server, "zorvic-server");
     res.set(http::field::date, DateNow());
     for (const auto& [name, value] : out.headers) res.set(name, value);
+    if (out.sharedHeaders)
+        for (const auto& [name, value] : *out.sharedHeaders) res.set(name, value);
     const std::string& data = out.shared ? *out.shared : out.text;
     if (head) {
         res.content_length(data.size());
@@ -545,7 +555,7 @@ asio::awaitable<Out> HttpServer::Impl::Handle(const Request& req, const std::str
     if (reply.status == 404) co_return Error(404);
     Out out;
     out.status = reply.status;
-    out.headers = std::move(reply.headers);
+    out.sharedHeaders = std::move(reply.headers);
     out.shared = std::move(reply.body);
     co_return out;
 }

@@ -51,7 +51,7 @@ std::string_view BaseName(std::string_view path) {
 }
 
 // A client's If-None-Match holds `etag` (weak comparison: "W/" is ignored).
-bool Matches(std::string_view ifNoneMatch, const std::string& etag) {
+bool Matches(std::string_view ifNoneMatch, std::string_view etag) {
     bool found = false;
     ForEachItem(ifNoneMatch, [&](std::string_view tag) {
         if (tag.rfind("W/", 0) == 0) tag.remove_prefix(2);
@@ -242,6 +242,9 @@ std::shared_ptr<const StaticFiles::File> StaticFiles::Load(const std::string& pa
         }
     }
     file->body = std::make_shared<const std::string>(body);
+    const bool vary = file->gzip || kind_ == Kind::Web;
+    file->headers = Headers(path, file->contentType, file->etag, file->lastModified, "", vary);
+    if (file->gzip) file->gzipHeaders = Headers(path, file->contentType, file->gzipEtag, file->lastModified, "gzip", vary);
     file->lastUse.store(++uses_, std::memory_order_relaxed);
     Remember(path, file);
     return file;
@@ -264,6 +267,29 @@ void StaticFiles::Remember(const std::string& path, std::shared_ptr<const File> 
         bytes_ -= cost(*oldest->second);
         files_.erase(oldest);
     }
+}
+
+std::shared_ptr<const HeaderList> StaticFiles::Headers(const std::string& path, const std::string& type,
+                                                       const std::string& etag, const std::string& lastModified,
+                                                       const std::string& encoding, bool vary) const {
+    auto list = std::make_shared<HeaderList>();
+    HeaderList& h = *list;
+    h.emplace_back("Content-Type", type);
+    h.emplace_back("ETag", etag);
+    h.emplace_back("Last-Modified", lastModified);
+    if (kind_ == Kind::Web && HasContentHash(path))
+        h.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
+    else
+        h.emplace_back("Cache-Control", "no-cache");
+    if (!encoding.empty()) h.emplace_back("Content-Encoding", encoding);
+    if (vary) h.emplace_back("Vary", "Accept-Encoding");
+    h.emplace_back("X-Content-Type-Options", "nosniff");
+    if (kind_ == Kind::Web) {
+        // Cross-origin isolation lets the page run threads.
+        h.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
+        h.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
+    }
+    return list;
 }
 
 StaticReply StaticFiles::Get(const StaticRequest& request) {
@@ -299,34 +325,20 @@ StaticReply StaticFiles::Get(const StaticRequest& request) {
         }
     }
     std::shared_ptr<const std::string> body = file->body;
-    std::string etag = file->etag;
-    std::string lastModified = file->lastModified;
+    std::shared_ptr<const HeaderList> headers = file->headers;
+    std::string_view etag = file->etag;
+    std::string_view lastModified = file->lastModified;
     if (sibling) {
         body = sibling->body;
+        headers = Headers(full, file->contentType, sibling->etag, sibling->lastModified, encoding, true);
         etag = sibling->etag;
         lastModified = sibling->lastModified;
     } else if (file->gzip && AcceptsEncoding(request.acceptEncoding, "gzip")) {
         body = file->gzip;
+        headers = file->gzipHeaders;
         etag = file->gzipEtag;
-        encoding = "gzip";
     }
-
-    auto& h = reply.headers;
-    h.emplace_back("Content-Type", file->contentType);
-    h.emplace_back("ETag", etag);
-    h.emplace_back("Last-Modified", lastModified);
-    if (kind_ == Kind::Web && HasContentHash(name))
-        h.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
-    else
-        h.emplace_back("Cache-Control", "no-cache");
-    if (!encoding.empty()) h.emplace_back("Content-Encoding", encoding);
-    if (file->gzip || sibling || kind_ == Kind::Web) h.emplace_back("Vary", "Accept-Encoding");
-    h.emplace_back("X-Content-Type-Options", "nosniff");
-    if (kind_ == Kind::Web) {
-        // Cross-origin isolation lets the page run threads.
-        h.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
-        h.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
-    }
+    reply.headers = std::move(headers);
 
     bool fresh = false;
     if (!request.ifNoneMatch.empty()) {

@@ -23,10 +23,12 @@ struct StaticRequest {
 
 // The answer: 200 with a body, 304, or 404 (no such file, or a path that
 // leaves the folder). `body` stays valid while the caller holds it.
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
 struct StaticReply {
     int status = 404;
     std::shared_ptr<const std::string> body;
-    std::vector<std::pair<std::string, std::string>> headers;
+    std::shared_ptr<const HeaderList> headers;  // built once per file and representation
 };
 
 // A folder served from memory. Each request checks the file's identity on
@@ -54,6 +56,7 @@ private:
         std::shared_ptr<const std::string> body;
         std::shared_ptr<const std::string> gzip;  // null when not worth it
         std::string gzipEtag;
+        std::shared_ptr<const HeaderList> headers, gzipHeaders;
         mutable std::atomic<uint64_t> lastUse{0};
     };
 
@@ -61,6 +64,9 @@ private:
     // null when it is missing, not a regular file or outside the folder.
     std::shared_ptr<const File> Load(const std::string& path);
     void Remember(const std::string& path, std::shared_ptr<const File> file);
+    std::shared_ptr<const HeaderList> Headers(const std::string& path, const std::string& type, const std::string& etag,
+                                              const std::string& lastModified, const std::string& encoding,
+                                              bool vary) const;
 
     std::string folder_;
     Kind kind_;
