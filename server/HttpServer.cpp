@@ -125,87 +125,89 @@ struct ApiJob {
 class ConnectionTable;
 
 struct Connection {
-    Connection(tcp::socket socket, ConnectionTable& owner);
+    Connection(tcp::socket socket, ConnectionTable& owner, size_t shard);
     ~Connection();
     beast::tcp_stream stream;
     ConnectionTable& table;
+    const size_t shard;  // the I/O thread's part of the table
     std::string peer;
-    uint64_t idleKey = 0;  // guarded by the table's mutex
+    // Its place among the idle connections; guarded by its shard's mutex.
+    std::multimap<int64_t, std::weak_ptr<Connection>>::iterator idlePlace;
+    bool idle = false;
 };
 
 // Open connections: how many, and the idle ones in the order they fell
 // idle, so that a full server closes the longest-idle one for a newcomer.
+// Each I/O thread keeps its idle connections in a shard of its own, so the
+// bookkeeping of every request takes a lock nobody else wants.
 class ConnectionTable {
 public:
-    explicit ConnectionTable(int cap) : cap_(cap < 1 ? 1 : cap) {}
+    ConnectionTable(int cap, size_t shards) : cap_(cap < 1 ? 1 : cap) {
+        for (size_t i = 0; i < shards; ++i) shards_.push_back(std::make_unique<Shard>());
+    }
 
     // False when the server is full and every connection is busy.
     bool Admit() {
-        std::shared_ptr<Connection> victim;
-        {
-            std::lock_guard lock(mutex_);
-            if (open_ >= cap_) {
-                if (idle_.empty()) return false;
-                victim = TakeOldestLocked();
+        if (open_.fetch_add(1) < cap_) return true;
+        if (CloseOldestIdle()) return true;
+        open_.fetch_sub(1);
+        return false;
+    }
+    // Answers whether there was an idle connection to close.
+    bool CloseOldestIdle() {
+        for (;;) {
+            Shard* oldest = nullptr;
+            int64_t since = std::numeric_limits<int64_t>::max();
+            for (auto& shard : shards_) {
+                std::lock_guard lock(shard->mutex);
+                if (!shard->idle.empty() && shard->idle.begin()->first < since) {
+                    since = shard->idle.begin()->first;
+                    oldest = shard.get();
+                }
             }
-            ++open_;
+            if (!oldest) return false;
+            std::shared_ptr<Connection> victim;
+            {
+                std::lock_guard lock(oldest->mutex);
+                if (oldest->idle.empty() || oldest->idle.begin()->first != since) continue;  // it woke up meanwhile
+                victim = oldest->idle.begin()->second.lock();
+                if (victim) victim->idle = false;
+                oldest->idle.erase(oldest->idle.begin());
+            }
+            if (!victim) continue;
+            // On the connection's own thread: its pending read ends and it goes away.
+            asio::post(victim->stream.get_executor(), [victim] { victim->stream.close(); });
+            return true;
         }
-        if (victim) Close(victim);
-        return true;
     }
-    void CloseOldestIdle() {
-        std::shared_ptr<Connection> victim;
-        {
-            std::lock_guard lock(mutex_);
-            victim = TakeOldestLocked();
-        }
-        if (victim) Close(victim);
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        --open_;
-    }
+    void Release() { open_.fetch_sub(1); }
     void Idle(const std::shared_ptr<Connection>& c) {
-        std::lock_guard lock(mutex_);
-        c->idleKey = ++sequence_;
-        idle_.emplace(c->idleKey, c);
+        const int64_t now = SteadyClock::now().time_since_epoch().count();
+        Shard& shard = *shards_[c->shard];
+        std::lock_guard lock(shard.mutex);
+        c->idlePlace = shard.idle.emplace(now, c);
+        c->idle = true;
     }
     void Busy(Connection& c) {
-        std::lock_guard lock(mutex_);
-        if (c.idleKey) idle_.erase(c.idleKey);
-        c.idleKey = 0;
+        Shard& shard = *shards_[c.shard];
+        std::lock_guard lock(shard.mutex);
+        if (c.idle) shard.idle.erase(c.idlePlace);
+        c.idle = false;
     }
-    int Open() const {
-        std::lock_guard lock(mutex_);
-        return open_;
-    }
+    int Open() const { return open_.load(); }
 
 private:
-    std::shared_ptr<Connection> TakeOldestLocked() {
-        while (!idle_.empty()) {
-            auto it = idle_.begin();
-            std::shared_ptr<Connection> c = it->second.lock();
-            idle_.erase(it);
-            if (c) {
-                c->idleKey = 0;
-                return c;
-            }
-        }
-        return nullptr;
-    }
-    // On the connection's own thread: its pending read ends and it goes away.
-    static void Close(const std::shared_ptr<Connection>& c) {
-        asio::post(c->stream.get_executor(), [c] { c->stream.close(); });
-    }
-
+    struct Shard {
+        std::mutex mutex;
+        std::multimap<int64_t, std::weak_ptr<Connection>> idle;  // by when they fell idle
+    };
     const int cap_;
-    mutable std::mutex mutex_;
-    int open_ = 0;
-    uint64_t sequence_ = 0;
-    std::map<uint64_t, std::weak_ptr<Connection>> idle_;
+    std::atomic<int> open_{0};
+    std::vector<std::unique_ptr<Shard>> shards_;
 };
 
-Connection::Connection(tcp::socket socket, ConnectionTable& owner) : stream(std::move(socket)), table(owner) {}
+Connection::Connection(tcp::socket socket, ConnectionTable& owner, size_t part)
+    : stream(std::move(socket)), table(owner), shard(part) {}
 Connection::~Connection() { table.Release(); }
 
 }  // namespace
@@ -218,7 +220,7 @@ struct HttpServer::Impl {
           limiter(options.ratePerMinute, options.rateBurst),
           proxies(options.trustedProxies),
           content(publisher.ContentFolder(), StaticFiles::Kind::Content),
-          table(options.maxConnections),
+          table(options.maxConnections, static_cast<size_t>(std::max(1, options.ioThreads))),
           pool(static_cast<size_t>(std::max(1, options.threads))) {
         if (!options.webRoot.empty()) web = std::make_unique<StaticFiles>(options.webRoot, StaticFiles::Kind::Web);
         for (int i = 0; i < std::max(1, options.ioThreads); ++i) {
@@ -327,7 +329,8 @@ auto HttpServer::Impl::OnPool(Job job) {
 
 asio::awaitable<void> HttpServer::Impl::Accept() {
     for (;;) {
-        asio::io_context& context = *contexts[nextContext++ % contexts.size()];
+        const size_t shard = nextContext++ % contexts.size();
+        asio::io_context& context = *contexts[shard];
         beast::error_code ec;
         tcp::socket socket = co_await acceptor->async_accept(context, asio::redirect_error(asio::use_awaitable, ec));
         if (ec) {
@@ -343,7 +346,9 @@ asio::awaitable<void> HttpServer::Impl::Accept() {
             continue;
         }
         socket.set_option(tcp::no_delay(true), ec);
-        auto c = std::make_shared<Connection>(std::move(socket), table);
+        // Answers are first written without waiting (see Write).
+        socket.non_blocking(true, ec);
+        auto c = std::make_shared<Connection>(std::move(socket), table, shard);
         c->peer = AddressText(c->stream.socket().remote_endpoint(ec).address());
         asio::co_spawn(c->stream.get_executor(), Serve(c), asio::detached);
     }
@@ -476,9 +481,16 @@ asio::awaitable<bool> HttpServer::Impl::Write(Connection& c, Out& out, unsigned 
         res.prepare_payload();
     }
     res.keep_alive(!out.close);
+    // Most answers fit in the socket's buffer at once: write them now and
+    // wait for the socket only with what is left.
+    http::response_serializer<http::span_body<const char>> serializer{res};
     beast::error_code ec;
-    c.stream.expires_after(options.writeTimeout);
-    co_await http::async_write(c.stream, res, asio::redirect_error(asio::use_awaitable, ec));
+    while (!ec && !serializer.is_done()) http::write_some(c.stream.socket(), serializer, ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) {
+        ec = {};
+        c.stream.expires_after(options.writeTimeout);
+        co_await http::async_write(c.stream, serializer, asio::redirect_error(asio::use_awaitable, ec));
+    }
     co_return !ec;
 }
 

@@ -46,7 +46,9 @@ TEST_P(HttpLayer, ARateLimitedBodyIsNeverReadAsTheNextRequest) {
     }
 }
 
-TEST_P(HttpLayer, BodiesOverTheLimitAre413AndCloseTheConnection) {
+// A body the server does not read to its end leaves nothing it could trust
+// on the connection: the answer closes it.
+TEST_P(HttpLayer, BodiesOverTheLimitOrOfTwoLengthsCloseTheConnection) {
     LiveServer& s = Start();
     const std::string name = "Cid";
     const std::string player = s.PlayerBody(name, 3);
@@ -68,6 +70,10 @@ TEST_P(HttpLayer, BodiesOverTheLimitAre413AndCloseTheConnection) {
         {"chunked, small chunks adding up", chunked(std::vector<std::string>(100, std::string(50, ' '))), 413},
         {"announced length over", PostRequest("/zorvic/user", std::string(5000, ' ')), 413},
         {"chunked under the limit", chunked({player.substr(0, 10), player.substr(10)}), 200},
+        {"a length and chunked together",
+         "POST /zorvic/user HTTP/1.1\r\nHost: t\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" +
+             GetRequest("/zorvic/tournaments.json"),
+         400},
     };
     for (const auto& c : cases) {
         RawConnection conn(s.port());
@@ -75,9 +81,11 @@ TEST_P(HttpLayer, BodiesOverTheLimitAre413AndCloseTheConnection) {
         const std::optional<RawAnswer> answer = conn.Read();
         ASSERT_TRUE(answer) << c.label;
         EXPECT_EQ(answer->status, c.status) << c.label << ": " << answer->body;
-        if (c.status == 413) {
-            EXPECT_EQ(Json::parse(answer->body), Json({{"error", "too_large"}})) << c.label;
+        if (c.status != 200) {
+            EXPECT_EQ(Json::parse(answer->body), Json({{"error", c.status == 413 ? "too_large" : "bad_request"}}))
+                << c.label;
             EXPECT_TRUE(conn.WaitClosed()) << c.label;
+            EXPECT_EQ(conn.Leftover().find("HTTP/1.1"), std::string::npos) << c.label << ": a second answer";
         } else {
             EXPECT_EQ(Json::parse(answer->body)["username"], name) << c.label;
         }
