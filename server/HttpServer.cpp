@@ -563,7 +563,23 @@ asio::awaitable<Out> HttpServer::Impl::Handle(const Request& req, const std::str
     sr.acceptEncoding = View(req[http::field::accept_encoding]);
     sr.ifNoneMatch = View(req[http::field::if_none_match]);
     sr.ifModifiedSince = View(req[http::field::if_modified_since]);
-    StaticReply reply = (content ? this->content : *web).Get(sr);
+    StaticFiles& files = content ? this->content : *web;
+    sr.mayRead = false;
+    StaticReply reply = files.Get(sr);
+    if (reply.status == 0) {
+        // A new or rewritten file is read, hashed and compressed on the pool,
+        // so a 15 MiB list never stalls the other clients of this thread.
+        auto read = [&files, &sr, &reply]() -> std::optional<Out> {
+            sr.mayRead = true;
+            reply = files.Get(sr);
+            return Out{};
+        };
+        auto pending = OnPool(std::move(read));
+        if (!co_await std::move(pending)) {
+            sr.mayRead = true;
+            reply = files.Get(sr);
+        }
+    }
     if (reply.status == 404) co_return Error(404);
     Out out;
     out.status = reply.status;

@@ -187,7 +187,7 @@ std::optional<time_t> ParseHttpDate(std::string_view text) {
 std::string Gzip(std::string_view data) {
     z_stream z{};
     // 15 + 16: a gzip header and trailer around the deflate stream.
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
     std::string out(deflateBound(&z, data.size()), '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
@@ -202,7 +202,7 @@ std::string Gzip(std::string_view data) {
 StaticFiles::StaticFiles(std::string folder, Kind kind, size_t memoryBudget)
     : folder_(std::move(folder)), kind_(kind), budget_(memoryBudget) {}
 
-std::shared_ptr<const StaticFiles::File> StaticFiles::Load(const std::string& path) {
+std::shared_ptr<const StaticFiles::File> StaticFiles::Load(const std::string& path, bool mayRead, bool* unread) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     const int64_t mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -214,6 +214,10 @@ std::shared_ptr<const StaticFiles::File> StaticFiles::Load(const std::string& pa
             it->second->lastUse.store(++uses_, std::memory_order_relaxed);
             return it->second;
         }
+    }
+    if (!mayRead) {
+        *unread = true;
+        return nullptr;
     }
     // A symbolic link may point anywhere: the real path must stay inside.
     const std::optional<std::string> realFolder = RealPath(folder_);
@@ -307,7 +311,9 @@ StaticReply StaticFiles::Get(const StaticRequest& request) {
     if (kind_ == Kind::Web && name == "/") name = "/index.html";
     if (name.back() == '/') return reply;  // no listing
     const std::string full = folder_ + name;
-    const std::shared_ptr<const File> file = Load(full);
+    bool unread = false;
+    const std::shared_ptr<const File> file = Load(full, request.mayRead, &unread);
+    if (unread) reply.status = 0;
     if (!file) return reply;
 
     // The representation: a precompressed sibling of the web build (brotli
@@ -317,7 +323,11 @@ StaticReply StaticFiles::Get(const StaticRequest& request) {
     if (kind_ == Kind::Web) {
         for (const char* coding : {"br", "gzip"}) {
             if (!AcceptsEncoding(request.acceptEncoding, coding)) continue;
-            sibling = Load(full + (coding[0] == 'b' ? ".br" : ".gz"));
+            sibling = Load(full + (coding[0] == 'b' ? ".br" : ".gz"), request.mayRead, &unread);
+            if (unread) {
+                reply.status = 0;
+                return reply;
+            }
             if (sibling) {
                 encoding = coding;
                 break;
