@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <limits>
@@ -467,29 +468,50 @@ asio::awaitable<void> HttpServer::Impl::LingeringClose(Connection& c) {
 }
 
 asio::awaitable<bool> HttpServer::Impl::Write(Connection& c, Out& out, unsigned version, bool head) {
-    http::response<http::span_body<const char>> res{static_cast<http::status>(out.status), version};
-    res.set(http::field::server, "zorvic-server");
-    res.set(http::field::date, DateNow());
-    for (const auto& [name, value] : out.headers) res.set(name, value);
-    if (out.sharedHeaders)
-        for (const auto& [name, value] : *out.sharedHeaders) res.set(name, value);
+    // The head is written by hand: a field table per answer costs more than
+    // the rest of a static file's answer.
     const std::string& data = out.shared ? *out.shared : out.text;
-    if (head) {
-        res.content_length(data.size());
-    } else {
-        res.body() = boost::beast::span<const char>(data.data(), data.size());
-        res.prepare_payload();
+    const bool bodyless = out.status == 304 || out.status == 204 || out.status < 200;
+    const beast::string_view reason = http::obsolete_reason(static_cast<http::status>(out.status));
+    std::string text;
+    text.reserve(640);
+    text += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+    text += std::to_string(out.status);
+    text += ' ';
+    text.append(reason.data(), reason.size());
+    text += "\r\nServer: zorvic-server\r\nDate: ";
+    text += DateNow();
+    text += "\r\n";
+    auto add = [&text](const std::pair<std::string, std::string>& field) {
+        text += field.first;
+        text += ": ";
+        text += field.second;
+        text += "\r\n";
+    };
+    for (const auto& field : out.headers) add(field);
+    if (out.sharedHeaders)
+        for (const auto& field : *out.sharedHeaders) add(field);
+    if (!bodyless) {
+        text += "Content-Length: ";
+        text += std::to_string(data.size());
+        text += "\r\n";
     }
-    res.keep_alive(!out.close);
+    if (out.close)
+        text += "Connection: close\r\n";
+    else if (version == 10)
+        text += "Connection: keep-alive\r\n";
+    text += "\r\n";
+    const std::array<asio::const_buffer, 2> buffers{asio::buffer(text),
+                                                    head || bodyless ? asio::const_buffer() : asio::buffer(data)};
     // Most answers fit in the socket's buffer at once: write them now and
     // wait for the socket only with what is left.
-    http::response_serializer<http::span_body<const char>> serializer{res};
+    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(buffers);
     beast::error_code ec;
-    while (!ec && !serializer.is_done()) http::write_some(c.stream.socket(), serializer, ec);
+    while (!ec && beast::buffer_bytes(rest) > 0) rest.consume(c.stream.socket().write_some(rest, ec));
     if (ec == asio::error::would_block || ec == asio::error::try_again) {
         ec = {};
         c.stream.expires_after(options.writeTimeout);
-        co_await http::async_write(c.stream, serializer, asio::redirect_error(asio::use_awaitable, ec));
+        co_await asio::async_write(c.stream, rest, asio::redirect_error(asio::use_awaitable, ec));
     }
     co_return !ec;
 }
