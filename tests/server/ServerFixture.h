@@ -108,7 +108,6 @@ public:
         publisher_.PublishContent(catalogue_, folder + "/remote.json");
         publisher_.PublishTournaments();
         http.log = false;
-        http.threads = 8;
         server_ = std::make_unique<HttpServer>(service_, publisher_, http);
         port_ = server_->Bind();
         thread_ = std::thread([this] { server_->Run(); });
