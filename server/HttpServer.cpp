@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <limits>
@@ -98,6 +99,7 @@ std::string AddressText(const asio::ip::address& address) {
 struct Out {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
+    std::shared_ptr<const HeaderList> sharedHeaders;  // a static file's, built once
     std::string text;
     std::shared_ptr<const std::string> shared;
     bool close = false;
@@ -124,87 +126,89 @@ struct ApiJob {
 class ConnectionTable;
 
 struct Connection {
-    Connection(tcp::socket socket, ConnectionTable& owner);
+    Connection(tcp::socket socket, ConnectionTable& owner, size_t shard);
     ~Connection();
     beast::tcp_stream stream;
     ConnectionTable& table;
+    const size_t shard;  // the I/O thread's part of the table
     std::string peer;
-    uint64_t idleKey = 0;  // guarded by the table's mutex
+    // Its place among the idle connections; guarded by its shard's mutex.
+    std::multimap<int64_t, std::weak_ptr<Connection>>::iterator idlePlace;
+    bool idle = false;
 };
 
 // Open connections: how many, and the idle ones in the order they fell
 // idle, so that a full server closes the longest-idle one for a newcomer.
+// Each I/O thread keeps its idle connections in a shard of its own, so the
+// bookkeeping of every request takes a lock nobody else wants.
 class ConnectionTable {
 public:
-    explicit ConnectionTable(int cap) : cap_(cap < 1 ? 1 : cap) {}
+    ConnectionTable(int cap, size_t shards) : cap_(cap < 1 ? 1 : cap) {
+        for (size_t i = 0; i < shards; ++i) shards_.push_back(std::make_unique<Shard>());
+    }
 
     // False when the server is full and every connection is busy.
     bool Admit() {
-        std::shared_ptr<Connection> victim;
-        {
-            std::lock_guard lock(mutex_);
-            if (open_ >= cap_) {
-                if (idle_.empty()) return false;
-                victim = TakeOldestLocked();
+        if (open_.fetch_add(1) < cap_) return true;
+        if (CloseOldestIdle()) return true;
+        open_.fetch_sub(1);
+        return false;
+    }
+    // Answers whether there was an idle connection to close.
+    bool CloseOldestIdle() {
+        for (;;) {
+            Shard* oldest = nullptr;
+            int64_t since = std::numeric_limits<int64_t>::max();
+            for (auto& shard : shards_) {
+                std::lock_guard lock(shard->mutex);
+                if (!shard->idle.empty() && shard->idle.begin()->first < since) {
+                    since = shard->idle.begin()->first;
+                    oldest = shard.get();
+                }
             }
-            ++open_;
+            if (!oldest) return false;
+            std::shared_ptr<Connection> victim;
+            {
+                std::lock_guard lock(oldest->mutex);
+                if (oldest->idle.empty() || oldest->idle.begin()->first != since) continue;  // it woke up meanwhile
+                victim = oldest->idle.begin()->second.lock();
+                if (victim) victim->idle = false;
+                oldest->idle.erase(oldest->idle.begin());
+            }
+            if (!victim) continue;
+            // On the connection's own thread: its pending read ends and it goes away.
+            asio::post(victim->stream.get_executor(), [victim] { victim->stream.close(); });
+            return true;
         }
-        if (victim) Close(victim);
-        return true;
     }
-    void CloseOldestIdle() {
-        std::shared_ptr<Connection> victim;
-        {
-            std::lock_guard lock(mutex_);
-            victim = TakeOldestLocked();
-        }
-        if (victim) Close(victim);
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        --open_;
-    }
+    void Release() { open_.fetch_sub(1); }
     void Idle(const std::shared_ptr<Connection>& c) {
-        std::lock_guard lock(mutex_);
-        c->idleKey = ++sequence_;
-        idle_.emplace(c->idleKey, c);
+        const int64_t now = SteadyClock::now().time_since_epoch().count();
+        Shard& shard = *shards_[c->shard];
+        std::lock_guard lock(shard.mutex);
+        c->idlePlace = shard.idle.emplace(now, c);
+        c->idle = true;
     }
     void Busy(Connection& c) {
-        std::lock_guard lock(mutex_);
-        if (c.idleKey) idle_.erase(c.idleKey);
-        c.idleKey = 0;
+        Shard& shard = *shards_[c.shard];
+        std::lock_guard lock(shard.mutex);
+        if (c.idle) shard.idle.erase(c.idlePlace);
+        c.idle = false;
     }
-    int Open() const {
-        std::lock_guard lock(mutex_);
-        return open_;
-    }
+    int Open() const { return open_.load(); }
 
 private:
-    std::shared_ptr<Connection> TakeOldestLocked() {
-        while (!idle_.empty()) {
-            auto it = idle_.begin();
-            std::shared_ptr<Connection> c = it->second.lock();
-            idle_.erase(it);
-            if (c) {
-                c->idleKey = 0;
-                return c;
-            }
-        }
-        return nullptr;
-    }
-    // On the connection's own thread: its pending read ends and it goes away.
-    static void Close(const std::shared_ptr<Connection>& c) {
-        asio::post(c->stream.get_executor(), [c] { c->stream.close(); });
-    }
-
+    struct Shard {
+        std::mutex mutex;
+        std::multimap<int64_t, std::weak_ptr<Connection>> idle;  // by when they fell idle
+    };
     const int cap_;
-    mutable std::mutex mutex_;
-    int open_ = 0;
-    uint64_t sequence_ = 0;
-    std::map<uint64_t, std::weak_ptr<Connection>> idle_;
+    std::atomic<int> open_{0};
+    std::vector<std::unique_ptr<Shard>> shards_;
 };
 
-Connection::Connection(tcp::socket socket, ConnectionTable& owner) : stream(std::move(socket)), table(owner) {}
+Connection::Connection(tcp::socket socket, ConnectionTable& owner, size_t part)
+    : stream(std::move(socket)), table(owner), shard(part) {}
 Connection::~Connection() { table.Release(); }
 
 }  // namespace
@@ -217,7 +221,7 @@ struct HttpServer::Impl {
           limiter(options.ratePerMinute, options.rateBurst),
           proxies(options.trustedProxies),
           content(publisher.ContentFolder(), StaticFiles::Kind::Content),
-          table(options.maxConnections),
+          table(options.maxConnections, static_cast<size_t>(std::max(1, options.ioThreads))),
           pool(static_cast<size_t>(std::max(1, options.threads))) {
         if (!options.webRoot.empty()) web = std::make_unique<StaticFiles>(options.webRoot, StaticFiles::Kind::Web);
         for (int i = 0; i < std::max(1, options.ioThreads); ++i) {
@@ -326,7 +330,8 @@ auto HttpServer::Impl::OnPool(Job job) {
 
 asio::awaitable<void> HttpServer::Impl::Accept() {
     for (;;) {
-        asio::io_context& context = *contexts[nextContext++ % contexts.size()];
+        const size_t shard = nextContext++ % contexts.size();
+        asio::io_context& context = *contexts[shard];
         beast::error_code ec;
         tcp::socket socket = co_await acceptor->async_accept(context, asio::redirect_error(asio::use_awaitable, ec));
         if (ec) {
@@ -342,7 +347,9 @@ asio::awaitable<void> HttpServer::Impl::Accept() {
             continue;
         }
         socket.set_option(tcp::no_delay(true), ec);
-        auto c = std::make_shared<Connection>(std::move(socket), table);
+        // Answers are first written without waiting (see Write).
+        socket.non_blocking(true, ec);
+        auto c = std::make_shared<Connection>(std::move(socket), table, shard);
         c->peer = AddressText(c->stream.socket().remote_endpoint(ec).address());
         asio::co_spawn(c->stream.get_executor(), Serve(c), asio::detached);
     }
@@ -376,8 +383,15 @@ asio::awaitable<void> HttpServer::Impl::ServeRequests(const std::shared_ptr<Conn
         http::request_parser<http::string_body> parser;
         parser.header_limit(static_cast<uint32_t>(options.maxHeader));
         parser.body_limit(options.maxBody);
-        c->stream.expires_after(options.headerTimeout);
-        co_await http::async_read_header(c->stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        // Most requests arrive whole in one read: parse them in place, and
+        // wait for more bytes only when the headers are not all there.
+        const size_t parsed = parser.put(buffer.data(), ec);
+        buffer.consume(parsed);
+        if (ec == http::error::need_more) ec = {};
+        if (!ec && !parser.is_header_done()) {
+            c->stream.expires_after(options.headerTimeout);
+            co_await http::async_read_header(c->stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        }
         if (ec) {
             const int status = ec == http::error::body_limit ? 413 : ec == http::error::header_limit ? 431 : 400;
             if (ec != beast::error::timeout && ec != http::error::end_of_stream && ec != asio::error::eof &&
@@ -454,21 +468,51 @@ asio::awaitable<void> HttpServer::Impl::LingeringClose(Connection& c) {
 }
 
 asio::awaitable<bool> HttpServer::Impl::Write(Connection& c, Out& out, unsigned version, bool head) {
-    http::response<http::span_body<const char>> res{static_cast<http::status>(out.status), version};
-    res.set(http::field::server, "zorvic-server");
-    res.set(http::field::date, DateNow());
-    for (const auto& [name, value] : out.headers) res.set(name, value);
+    // The head is written by hand: a field table per answer costs more than
+    // the rest of a static file's answer.
     const std::string& data = out.shared ? *out.shared : out.text;
-    if (head) {
-        res.content_length(data.size());
-    } else {
-        res.body() = boost::beast::span<const char>(data.data(), data.size());
-        res.prepare_payload();
+    const bool bodyless = out.status == 304 || out.status == 204 || out.status < 200;
+    const beast::string_view reason = http::obsolete_reason(static_cast<http::status>(out.status));
+    std::string text;
+    text.reserve(640);
+    text += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+    text += std::to_string(out.status);
+    text += ' ';
+    text.append(reason.data(), reason.size());
+    text += "\r\nServer: zorvic-server\r\nDate: ";
+    text += DateNow();
+    text += "\r\n";
+    auto add = [&text](const std::pair<std::string, std::string>& field) {
+        text += field.first;
+        text += ": ";
+        text += field.second;
+        text += "\r\n";
+    };
+    for (const auto& field : out.headers) add(field);
+    if (out.sharedHeaders)
+        for (const auto& field : *out.sharedHeaders) add(field);
+    if (!bodyless) {
+        text += "Content-Length: ";
+        text += std::to_string(data.size());
+        text += "\r\n";
     }
-    res.keep_alive(!out.close);
+    if (out.close)
+        text += "Connection: close\r\n";
+    else if (version == 10)
+        text += "Connection: keep-alive\r\n";
+    text += "\r\n";
+    const std::array<asio::const_buffer, 2> buffers{asio::buffer(text),
+                                                    head || bodyless ? asio::const_buffer() : asio::buffer(data)};
+    // Most answers fit in the socket's buffer at once: write them now and
+    // wait for the socket only with what is left.
+    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(buffers);
     beast::error_code ec;
-    c.stream.expires_after(options.writeTimeout);
-    co_await http::async_write(c.stream, res, asio::redirect_error(asio::use_awaitable, ec));
+    while (!ec && beast::buffer_bytes(rest) > 0) rest.consume(c.stream.socket().write_some(rest, ec));
+    if (ec == asio::error::would_block || ec == asio::error::try_again) {
+        ec = {};
+        c.stream.expires_after(options.writeTimeout);
+        co_await asio::async_write(c.stream, rest, asio::redirect_error(asio::use_awaitable, ec));
+    }
     co_return !ec;
 }
 
@@ -541,11 +585,27 @@ asio::awaitable<Out> HttpServer::Impl::Handle(const Request& req, const std::str
     sr.acceptEncoding = View(req[http::field::accept_encoding]);
     sr.ifNoneMatch = View(req[http::field::if_none_match]);
     sr.ifModifiedSince = View(req[http::field::if_modified_since]);
-    StaticReply reply = (content ? this->content : *web).Get(sr);
+    StaticFiles& files = content ? this->content : *web;
+    sr.mayRead = false;
+    StaticReply reply = files.Get(sr);
+    if (reply.status == 0) {
+        // A new or rewritten file is read, hashed and compressed on the pool,
+        // so a 15 MiB list never stalls the other clients of this thread.
+        auto read = [&files, &sr, &reply]() -> std::optional<Out> {
+            sr.mayRead = true;
+            reply = files.Get(sr);
+            return Out{};
+        };
+        auto pending = OnPool(std::move(read));
+        if (!co_await std::move(pending)) {
+            sr.mayRead = true;
+            reply = files.Get(sr);
+        }
+    }
     if (reply.status == 404) co_return Error(404);
     Out out;
     out.status = reply.status;
-    out.headers = std::move(reply.headers);
+    out.sharedHeaders = std::move(reply.headers);
     out.shared = std::move(reply.body);
     co_return out;
 }

@@ -51,7 +51,7 @@ std::string_view BaseName(std::string_view path) {
 }
 
 // A client's If-None-Match holds `etag` (weak comparison: "W/" is ignored).
-bool Matches(std::string_view ifNoneMatch, const std::string& etag) {
+bool Matches(std::string_view ifNoneMatch, std::string_view etag) {
     bool found = false;
     ForEachItem(ifNoneMatch, [&](std::string_view tag) {
         if (tag.rfind("W/", 0) == 0) tag.remove_prefix(2);
@@ -187,7 +187,7 @@ std::optional<time_t> ParseHttpDate(std::string_view text) {
 std::string Gzip(std::string_view data) {
     z_stream z{};
     // 15 + 16: a gzip header and trailer around the deflate stream.
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
     std::string out(deflateBound(&z, data.size()), '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
@@ -202,7 +202,7 @@ std::string Gzip(std::string_view data) {
 StaticFiles::StaticFiles(std::string folder, Kind kind, size_t memoryBudget)
     : folder_(std::move(folder)), kind_(kind), budget_(memoryBudget) {}
 
-std::shared_ptr<const StaticFiles::File> StaticFiles::Load(const std::string& path) {
+std::shared_ptr<const StaticFiles::File> StaticFiles::Load(const std::string& path, bool mayRead, bool* unread) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     const int64_t mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -214,6 +214,10 @@ std::shared_ptr<const StaticFiles::File> StaticFiles::Load(const std::string& pa
             it->second->lastUse.store(++uses_, std::memory_order_relaxed);
             return it->second;
         }
+    }
+    if (!mayRead) {
+        *unread = true;
+        return nullptr;
     }
     // A symbolic link may point anywhere: the real path must stay inside.
     const std::optional<std::string> realFolder = RealPath(folder_);
@@ -242,6 +246,9 @@ std::shared_ptr<const StaticFiles::File> StaticFiles::Load(const std::string& pa
         }
     }
     file->body = std::make_shared<const std::string>(body);
+    const bool vary = file->gzip || kind_ == Kind::Web;
+    file->headers = Headers(path, file->contentType, file->etag, file->lastModified, "", vary);
+    if (file->gzip) file->gzipHeaders = Headers(path, file->contentType, file->gzipEtag, file->lastModified, "gzip", vary);
     file->lastUse.store(++uses_, std::memory_order_relaxed);
     Remember(path, file);
     return file;
@@ -266,6 +273,29 @@ void StaticFiles::Remember(const std::string& path, std::shared_ptr<const File> 
     }
 }
 
+std::shared_ptr<const HeaderList> StaticFiles::Headers(const std::string& path, const std::string& type,
+                                                       const std::string& etag, const std::string& lastModified,
+                                                       const std::string& encoding, bool vary) const {
+    auto list = std::make_shared<HeaderList>();
+    HeaderList& h = *list;
+    h.emplace_back("Content-Type", type);
+    h.emplace_back("ETag", etag);
+    h.emplace_back("Last-Modified", lastModified);
+    if (kind_ == Kind::Web && HasContentHash(path))
+        h.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
+    else
+        h.emplace_back("Cache-Control", "no-cache");
+    if (!encoding.empty()) h.emplace_back("Content-Encoding", encoding);
+    if (vary) h.emplace_back("Vary", "Accept-Encoding");
+    h.emplace_back("X-Content-Type-Options", "nosniff");
+    if (kind_ == Kind::Web) {
+        // Cross-origin isolation lets the page run threads.
+        h.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
+        h.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
+    }
+    return list;
+}
+
 StaticReply StaticFiles::Get(const StaticRequest& request) {
     StaticReply reply;
     std::string_view path = request.path;
@@ -281,7 +311,9 @@ StaticReply StaticFiles::Get(const StaticRequest& request) {
     if (kind_ == Kind::Web && name == "/") name = "/index.html";
     if (name.back() == '/') return reply;  // no listing
     const std::string full = folder_ + name;
-    const std::shared_ptr<const File> file = Load(full);
+    bool unread = false;
+    const std::shared_ptr<const File> file = Load(full, request.mayRead, &unread);
+    if (unread) reply.status = 0;
     if (!file) return reply;
 
     // The representation: a precompressed sibling of the web build (brotli
@@ -291,7 +323,11 @@ StaticReply StaticFiles::Get(const StaticRequest& request) {
     if (kind_ == Kind::Web) {
         for (const char* coding : {"br", "gzip"}) {
             if (!AcceptsEncoding(request.acceptEncoding, coding)) continue;
-            sibling = Load(full + (coding[0] == 'b' ? ".br" : ".gz"));
+            sibling = Load(full + (coding[0] == 'b' ? ".br" : ".gz"), request.mayRead, &unread);
+            if (unread) {
+                reply.status = 0;
+                return reply;
+            }
             if (sibling) {
                 encoding = coding;
                 break;
@@ -299,34 +335,20 @@ StaticReply StaticFiles::Get(const StaticRequest& request) {
         }
     }
     std::shared_ptr<const std::string> body = file->body;
-    std::string etag = file->etag;
-    std::string lastModified = file->lastModified;
+    std::shared_ptr<const HeaderList> headers = file->headers;
+    std::string_view etag = file->etag;
+    std::string_view lastModified = file->lastModified;
     if (sibling) {
         body = sibling->body;
+        headers = Headers(full, file->contentType, sibling->etag, sibling->lastModified, encoding, true);
         etag = sibling->etag;
         lastModified = sibling->lastModified;
     } else if (file->gzip && AcceptsEncoding(request.acceptEncoding, "gzip")) {
         body = file->gzip;
+        headers = file->gzipHeaders;
         etag = file->gzipEtag;
-        encoding = "gzip";
     }
-
-    auto& h = reply.headers;
-    h.emplace_back("Content-Type", file->contentType);
-    h.emplace_back("ETag", etag);
-    h.emplace_back("Last-Modified", lastModified);
-    if (kind_ == Kind::Web && HasContentHash(name))
-        h.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
-    else
-        h.emplace_back("Cache-Control", "no-cache");
-    if (!encoding.empty()) h.emplace_back("Content-Encoding", encoding);
-    if (file->gzip || sibling || kind_ == Kind::Web) h.emplace_back("Vary", "Accept-Encoding");
-    h.emplace_back("X-Content-Type-Options", "nosniff");
-    if (kind_ == Kind::Web) {
-        // Cross-origin isolation lets the page run threads.
-        h.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
-        h.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
-    }
+    reply.headers = std::move(headers);
 
     bool fresh = false;
     if (!request.ifNoneMatch.empty()) {

@@ -19,14 +19,21 @@ struct StaticRequest {
     std::string_view acceptEncoding;  // the Accept-Encoding header
     std::string_view ifNoneMatch;
     std::string_view ifModifiedSince;
+    // False on the I/O threads: a file that must be read from disk (and
+    // hashed and compressed) answers status 0 instead, to be asked again
+    // where a long read blocks no other client.
+    bool mayRead = true;
 };
 
-// The answer: 200 with a body, 304, or 404 (no such file, or a path that
-// leaves the folder). `body` stays valid while the caller holds it.
+// The answer: 200 with a body, 304, 404 (no such file, or a path that
+// leaves the folder), or 0 (not in memory, see `mayRead`). `body` stays
+// valid while the caller holds it.
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
 struct StaticReply {
     int status = 404;
     std::shared_ptr<const std::string> body;
-    std::vector<std::pair<std::string, std::string>> headers;
+    std::shared_ptr<const HeaderList> headers;  // built once per file and representation
 };
 
 // A folder served from memory. Each request checks the file's identity on
@@ -54,13 +61,18 @@ private:
         std::shared_ptr<const std::string> body;
         std::shared_ptr<const std::string> gzip;  // null when not worth it
         std::string gzipEtag;
+        std::shared_ptr<const HeaderList> headers, gzipHeaders;
         mutable std::atomic<uint64_t> lastUse{0};
     };
 
     // The file at `path` from memory, read again when it changed on disk;
     // null when it is missing, not a regular file or outside the folder.
-    std::shared_ptr<const File> Load(const std::string& path);
+    // `*unread` is set when the file is missing from memory and `mayRead` is false.
+    std::shared_ptr<const File> Load(const std::string& path, bool mayRead, bool* unread);
     void Remember(const std::string& path, std::shared_ptr<const File> file);
+    std::shared_ptr<const HeaderList> Headers(const std::string& path, const std::string& type, const std::string& etag,
+                                              const std::string& lastModified, const std::string& encoding,
+                                              bool vary) const;
 
     std::string folder_;
     Kind kind_;
@@ -82,7 +94,7 @@ std::optional<std::string> PercentDecode(std::string_view text);
 // An IMF-fixdate ("Sun, 06 Nov 1994 08:49:37 GMT") and back.
 std::string HttpDate(time_t when);
 std::optional<time_t> ParseHttpDate(std::string_view text);
-// The gzip stream of `data` (zlib, best compression).
+// The gzip stream of `data` (zlib's default level: files change often, and the largest is 15 MiB).
 std::string Gzip(std::string_view data);
 
 }  // namespace zorvic::server

@@ -128,11 +128,15 @@ TEST(ExecutableFlags, HelpNamesEveryFlagAndBadFlagsExitTwo) {
     for (const char* flag : {"--data-dir", "--database", "--public-dir", "--assets", "--config", "--clock-file",
                              "--auto-duration", "--ranking-rows", "--keep-closed", "--port", "--host", "--port-file",
                              "--threads", "--max-body", "--rate-limit", "--rate-burst", "--sweep-seconds", "--quiet",
+                             "--listen", "--queue", "--io-threads", "--max-connections", "--header-timeout",
+                             "--body-timeout", "--idle-timeout", "--trusted-proxy", "--web-root",
                              "--lang", "--list", "--duration", "--coin-cost", "--attempts", "--answers",
                              "--fake-tiles", "--bonus-tiles", "--lives", "--color", "--renew", "--id"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     const char* bad[] = {"--no-such-flag", "--port", "--port 70000", "--threads x", "serve-twice",
-                         "tournament create --lang en"};
+                         "tournament create --lang en", "--trusted-proxy 10.0.0.0/33", "--trusted-proxy proxy.lan",
+                         "--web-root /no/such/folder", "--host 127.0.0.1 --listen ::1", "--idle-timeout 0",
+                         "tournament list --trusted-proxy 10.0.0.0/8"};
     for (const char* args : bad) {
         const std::string out = RunBinary(args, &status);
         EXPECT_EQ(status, 2) << args << ": " << out;

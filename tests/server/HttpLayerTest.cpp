@@ -1,6 +1,8 @@
 // The HTTP layer itself: what stays on a connection after an error answer,
 // slow and idle clients, the connection cap, chunked bodies, the client
 // address behind a load balancer.
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "RawHttp.h"
@@ -46,7 +48,9 @@ TEST_P(HttpLayer, ARateLimitedBodyIsNeverReadAsTheNextRequest) {
     }
 }
 
-TEST_P(HttpLayer, BodiesOverTheLimitAre413AndCloseTheConnection) {
+// A body the server does not read to its end leaves nothing it could trust
+// on the connection: the answer closes it.
+TEST_P(HttpLayer, BodiesOverTheLimitOrOfTwoLengthsCloseTheConnection) {
     LiveServer& s = Start();
     const std::string name = "Cid";
     const std::string player = s.PlayerBody(name, 3);
@@ -68,6 +72,10 @@ TEST_P(HttpLayer, BodiesOverTheLimitAre413AndCloseTheConnection) {
         {"chunked, small chunks adding up", chunked(std::vector<std::string>(100, std::string(50, ' '))), 413},
         {"announced length over", PostRequest("/zorvic/user", std::string(5000, ' ')), 413},
         {"chunked under the limit", chunked({player.substr(0, 10), player.substr(10)}), 200},
+        {"a length and chunked together",
+         "POST /zorvic/user HTTP/1.1\r\nHost: t\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" +
+             GetRequest("/zorvic/tournaments.json"),
+         400},
     };
     for (const auto& c : cases) {
         RawConnection conn(s.port());
@@ -75,9 +83,11 @@ TEST_P(HttpLayer, BodiesOverTheLimitAre413AndCloseTheConnection) {
         const std::optional<RawAnswer> answer = conn.Read();
         ASSERT_TRUE(answer) << c.label;
         EXPECT_EQ(answer->status, c.status) << c.label << ": " << answer->body;
-        if (c.status == 413) {
-            EXPECT_EQ(Json::parse(answer->body), Json({{"error", "too_large"}})) << c.label;
+        if (c.status != 200) {
+            EXPECT_EQ(Json::parse(answer->body), Json({{"error", c.status == 413 ? "too_large" : "bad_request"}}))
+                << c.label;
             EXPECT_TRUE(conn.WaitClosed()) << c.label;
+            EXPECT_EQ(conn.Leftover().find("HTTP/1.1"), std::string::npos) << c.label << ": a second answer";
         } else {
             EXPECT_EQ(Json::parse(answer->body)["username"], name) << c.label;
         }
@@ -183,6 +193,75 @@ TEST_P(HttpLayer, ForwardedForIsBelievedFromTrustedPeersOnly) {
         EXPECT_EQ(status("203.0.113.9"), c.separateBuckets ? 200 : 429) << c.label;
         EXPECT_EQ(status("198.51.100.7"), 429) << c.label;
         server_.reset();
+    }
+}
+
+// The real database behind a gate the test holds shut, so a request can be
+// kept inside the worker pool for as long as the test needs.
+class GatedDatabase : public Database {
+public:
+    explicit GatedDatabase(Database& inner) : inner_(inner) {}
+    void Run(const std::function<void(Transaction&)>& body) override {
+        std::unique_lock lock(mutex_);
+        ++entered_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+        lock.unlock();
+        inner_.Run(body);
+    }
+    std::string ShareLock() const override { return inner_.ShareLock(); }
+    std::string SerialKey() const override { return inner_.SerialKey(); }
+    std::string Name() const override { return inner_.Name(); }
+    void Shut() {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+        entered_ = 0;
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // Deadline only bounds a failure.
+    bool WaitEntered(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return entered_ >= count; });
+    }
+
+private:
+    Database& inner_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true;
+    int entered_ = 0;
+};
+
+// A full pool answers at once instead of queueing; the I/O threads keep
+// serving files meanwhile.
+TEST_P(HttpLayer, AFullWorkerPoolAnswers503AndFilesAreStillServed) {
+    GatedDatabase gated(*db_);
+    HttpOptions http;
+    http.threads = 2;
+    http.queue = 0;
+    http.sweepSeconds = 3600;
+    LiveServer s(gated, dir_.path, http);
+    gated.Shut();
+    // Both workers held inside the database: the pool is full.
+    RawConnection working(s.port()), waiting(s.port());
+    ASSERT_TRUE(working.Send(PostRequest("/zorvic/user", s.PlayerBody("Gus", 1))));
+    ASSERT_TRUE(waiting.Send(PostRequest("/zorvic/user", s.PlayerBody("Hal", 1))));
+    ASSERT_TRUE(gated.WaitEntered(2));
+    const std::optional<RawAnswer> refused = Exchange(s.port(), PostRequest("/zorvic/user", s.PlayerBody("Ivy", 1)));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->Header("retry-after"), "1");
+    EXPECT_EQ(Json::parse(refused->body), Json({{"error", "server_busy"}}));
+    EXPECT_EQ(s.Get("/zorvic/remote_config.json").status, 200);
+    gated.Open();
+    for (RawConnection* c : {&working, &waiting}) {
+        const std::optional<RawAnswer> done = c->Read();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->status, 200) << done->body;
     }
 }
 

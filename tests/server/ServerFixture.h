@@ -109,7 +109,6 @@ public:
         publisher_.PublishTournaments();
         Published();
         http.log = false;
-        http.threads = 8;
         server_ = std::make_unique<HttpServer>(service_, publisher_, http);
         port_ = server_->Bind();
         thread_ = std::thread([this] { server_->Run(); });
