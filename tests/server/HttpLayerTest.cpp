@@ -202,14 +202,15 @@ class GatedDatabase : public Database {
 public:
     explicit GatedDatabase(Database& inner) : inner_(inner) {}
     void Run(const std::function<void(Transaction&)>& body) override {
-        std::unique_lock lock(mutex_);
-        ++entered_;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
-        lock.unlock();
+        Enter();
         inner_.Run(body);
     }
+    void Read(const std::function<void(Transaction&)>& body) override {
+        Enter();
+        inner_.Read(body);
+    }
     std::string ShareLock() const override { return inner_.ShareLock(); }
+    std::string UpdateLock() const override { return inner_.UpdateLock(); }
     std::string SerialKey() const override { return inner_.SerialKey(); }
     std::string Name() const override { return inner_.Name(); }
     void Shut() {
@@ -229,6 +230,14 @@ public:
     }
 
 private:
+    // Counts the caller in and holds it while the gate is shut.
+    void Enter() {
+        std::unique_lock lock(mutex_);
+        ++entered_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+
     Database& inner_;
     std::mutex mutex_;
     std::condition_variable changed_;
