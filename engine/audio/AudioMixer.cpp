@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -70,6 +71,23 @@ void Callback(void*, Uint8* stream, int bytes) {
     AudioMixer::Mix(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(sizeof(int16_t) * kOutputChannels));
 }
 
+// ALSA writes its own diagnostics to stderr (eight lines when there is no
+// sound card) on top of the error SDL hands us: the game says it in one line.
+void IgnoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaDiagnostics() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0) return;
+    // SDL has the library loaded by now; only its error handler is changed.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaDiagnostic);
+    dlclose(alsa);
+}
+
 Channel* Find(int channel) {
     MixerState& s = State();
     if (!s.open || channel < 0 || channel >= static_cast<int>(s.channels.size())) return nullptr;
@@ -82,7 +100,7 @@ bool AudioMixer::Open() {
     if (s.open || s.failed) return s.open;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         s.failed = true;
-        Log::Warning(std::string("Audio off, no audio driver: ") + SDL_GetError());
+        Log::Warning(std::string("Sound is off: no sound driver could be started (") + SDL_GetError() + ")");
         return false;
     }
     SDL_AudioSpec want{};
@@ -93,10 +111,11 @@ bool AudioMixer::Open() {
     want.callback = Callback;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts our format to the device's.
+    SilenceAlsaDiagnostics();
     s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (s.device == 0) {
         s.failed = true;
-        Log::Warning(std::string("Audio off, no audio device: ") + SDL_GetError());
+        Log::Warning(std::string("Sound is off: no sound device could be opened (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

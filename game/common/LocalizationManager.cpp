@@ -167,8 +167,16 @@ LocalizationManager::Lookup LocalizationManager::RawText(const std::string& path
                                                          const std::optional<std::string>& ISOLanguageName,
                                                          std::string& text) {
     Register();
-    const std::string language = ISOLanguageName.value_or(GetSystemIsoLanguage());
-    const auto found = State().translations.find(language);
+    std::string language = ISOLanguageName.value_or(GetSystemIsoLanguage());
+    auto found = State().translations.find(language);
+    // A culture without a file of its own reads its language's file ("pt-CH"
+    // as "pt"); a language without translations reads English, so the
+    // interface matches the English levels played then.
+    if (found == State().translations.end()) found = State().translations.find(language.substr(0, language.find('-')));
+    if (found == State().translations.end()) {
+        language = DEFAULT_ISO_LANGUAGE;
+        found = State().translations.find(language);
+    }
     if (found == State().translations.end()) return Lookup::LanguageMissing;
     const nlohmann::json* root = Load(*found->second);
     std::optional<std::string> walked = root != nullptr ? Walk(*root, path) : std::nullopt;

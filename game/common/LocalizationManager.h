@@ -35,10 +35,11 @@ public:
     // Builds the language table; lookups do it on first use.
     static void Register();
 
-    // `ISOLanguageName` none means the device language. A language outside
-    // the table answers "language missing", an absent path "missing
-    // translation"; a broken file or a path that runs into a text early is
-    // logged and answers the empty text.
+    // `ISOLanguageName` none means the device language. A culture outside
+    // the table reads its language's file, a language outside it English
+    // ("language missing" only when not even English is there); an absent
+    // path answers "missing translation"; a broken file or a path that runs
+    // into a text early is logged and answers the empty text.
     static std::string GetString(const std::string& path, const std::optional<std::string>& ISOLanguageName = {});
     static std::string GetUpperString(const std::string& path,
                                       const std::optional<std::string>& ISOLanguageName = {});

@@ -128,8 +128,9 @@ Routine GamePlayController::ProcessGoodTile(Tuile* tuile, std::vector<Tuile*> an
         }
     } else if (!IsTournament() && _levelIndex == 0 && _choosenTuiles.size() == 1) {
         TutorialManager* tuto = Tutorial();
-        if (tuto && !tuto->GameGoalDone() && !_listWordGamePlay->WordsProcess().empty())
-            tuto->ActivateGameGoal(_listWordGamePlay->WordsProcess()[0], ThemeColor());
+        // The answer being built, never one already found (the first answer may be).
+        const std::optional<std::string> answer = _listWordGamePlay->AnswerInProgress();
+        if (tuto && !tuto->GameGoalDone() && answer) tuto->ActivateGameGoal(*answer, ThemeColor());
     }
     SoundManagers::Play(SoundsEnum::Correct_Tile);
 }

@@ -125,6 +125,14 @@ void ListWordGamePlay::ValidateWordComplete() {
     _currentWordAnswer.clear();
 }
 
+std::optional<std::string> ListWordGamePlay::AnswerInProgress() const {
+    const std::vector<int> following = _currentWordAnswer.empty() ? std::vector<int>{} : AnswersFollowingRow();
+    if (!following.empty()) return _wordsProcess[static_cast<size_t>(following.front())];
+    for (int i = 0; i < CountWords(); ++i)
+        if (!IsCompleted(i)) return _wordsProcess[static_cast<size_t>(i)];
+    return std::nullopt;
+}
+
 std::optional<std::string> ListWordGamePlay::GetRandomNextCutWord() {
     if (_currentWordAnswer.empty()) _currentPossibleAnswer = AnswersFollowingRow();
     if (_currentPossibleAnswer.empty()) return std::nullopt;

@@ -30,6 +30,9 @@ public:
     std::optional<std::string> GetWord() const;
     // Records the answer the row completes and empties the row.
     void ValidateWordComplete();
+    // Display form of an answer still to find: the first the row follows,
+    // else the first not found yet; none once every answer is found.
+    std::optional<std::string> AnswerInProgress() const;
     // A piece that would be accepted next; none when the row follows no
     // answer's cut.
     std::optional<std::string> GetRandomNextCutWord();

@@ -46,18 +46,20 @@ void PopupGameOver::OnEnable() { StartRoutine(CountDownAnimation()); }
 
 engine::Routine PopupGameOver::CountDownAnimation() {
     IsPub = true;
-    co_await AnimationsManager::AlphaLerpeGroupRoutine(kFadeTime, Handle<engine::CanvasGroup>(_group), 0, 1);
-
+    // The video offer is in place before the popup fades in: its first frame
+    // must not show the coin face an earlier opening ended with.
     engine::GameObject* badge = CountDownBadge();
     if (badge) {
         badge->SetActive(true);
         // A beat cut short by an earlier hiding must not leave it grown.
         badge->Transform().SetLocalScale({1, 1, 1});
     }
+    if (_TextCountdDown) _TextCountdDown->SetText(std::to_string(kFirstCount));
     if (_Coin) _Coin->SetActive(true);
     if (_Pub) _Pub->SetActive(true);
     if (_coinGroup) _coinGroup->alpha = 0;
     if (_pubGroup) _pubGroup->alpha = 1;
+    co_await AnimationsManager::AlphaLerpeGroupRoutine(kFadeTime, Handle<engine::CanvasGroup>(_group), 0, 1);
 
     for (int i = kFirstCount; i >= 0; --i) {
         SoundManagers::Play(SoundsEnum::CountDown_Reward_tick);

@@ -46,7 +46,11 @@ bool HomeSoloCarouselElement::Initialisation(int id) {
     ShowHighlight(false);
     if (_Title) {
         _Title->color = theme;
-        _Title->SetText(_groupe->NameForLocalyzation(LocalizationManager::GetSystemIsoLanguage(false)).value_or(""));
+        // Where the levels are played in English, so are their names.
+        const LevelsBO& catalogue = lm->GetLevels();
+        const std::string code =
+            catalogue.FellBackToEnglish() ? catalogue.PlayLanguage() : LocalizationManager::GetSystemIsoLanguage(false);
+        _Title->SetText(_groupe->NameForLocalyzation(code).value_or(""));
     }
     if (_TextCoin) _TextCoin->SetText("+ " + std::to_string(_groupe->freeCoinCount));
     if (_CoinGroup) _CoinGroup->alpha = 1;

@@ -22,8 +22,12 @@ bool ListGroupElement::Initialize(const LevelBO& level) {
     _list.reset();
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return false;
-    auto id = level.ListForLocalyzation(LocalizationManager::GetSystemIsoLanguageWithoutCountry());
-    const ListeLevelBO* list = id ? lm->GetLevels().GetListFromID(*id) : nullptr;
+    const LevelsBO& catalogue = lm->GetLevels();
+    // Where the levels are played in English, the rows show the English lists.
+    auto id = level.ListForLocalyzation(catalogue.FellBackToEnglish()
+                                            ? catalogue.PlayLanguage()
+                                            : LocalizationManager::GetSystemIsoLanguageWithoutCountry());
+    const ListeLevelBO* list = id ? catalogue.GetListFromID(*id) : nullptr;
     if (!list) return false;
     _list = *list;
     if (_TextTitle) _TextTitle->SetText(StringExtension::ToUpper(list->titleShort));

@@ -51,9 +51,7 @@ void ListGroupElementTournament::Initialize(const std::string& rank, const std::
 }
 
 std::string ListGroupElementTournament::FormatTime(int64_t timer) {
-    const int64_t ms = std::max<int64_t>(timer, 0);
-    return StringExtension::Format(_formatTime, {std::to_string(ms / 60000 % 60), std::to_string(ms / 1000 % 60),
-                                                 std::to_string(ms % 1000)});
+    return StringExtension::Format(_formatTime, TimeParts(timer));
 }
 
 }  // namespace zorvic

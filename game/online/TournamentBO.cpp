@@ -1,6 +1,7 @@
 #include "game/online/TournamentBO.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/ColorUtility.h"
@@ -13,6 +14,15 @@
 #include "game/common/PreferenceKeys.h"
 
 namespace zorvic {
+
+std::vector<std::string> TimeParts(int64_t ms) {
+    ms = std::max<int64_t>(ms, 0);
+    char seconds[8];
+    char millis[8];
+    std::snprintf(seconds, sizeof seconds, "%02d", static_cast<int>(ms / 1000 % 60));
+    std::snprintf(millis, sizeof millis, "%03d", static_cast<int>(ms % 1000));
+    return {std::to_string(ms / 60000), seconds, millis};
+}
 
 std::optional<RankBO> RankBO::FromJson(const nlohmann::ordered_json& json, const std::string& path,
                                        std::string& error) {

@@ -12,6 +12,11 @@
 namespace zorvic {
 
 // One ranking row; short member names as on the wire.
+// A tournament time as the game shows it, m:ss.mmm: the whole minutes, then
+// seconds and milliseconds padded to two and three digits (83,004 ms gives
+// "1", "23", "004"; a negative time shows as 0).
+std::vector<std::string> TimeParts(int64_t ms);
+
 struct RankBO {
     std::string u = "Pelgor";
     int r = 1;

@@ -115,9 +115,8 @@ engine::Routine WinTournamentView::PraiseRoutine() {
 // [SECTION] Time and rank
 
 std::string WinTournamentView::ChronoText(int64_t score) const {
-    const int64_t ms = std::max<int64_t>(score, 0);
-    return StringExtension::Format(_chronoFormat, {std::to_string(ms / 3600000), std::to_string(ms / 60000 % 60),
-                                                   std::to_string(ms / 1000 % 60)});
+    // The same m:ss.mmm as the ranking rows beside it.
+    return StringExtension::Format(_chronoFormat, TimeParts(score));
 }
 
 int WinTournamentView::Rank(const TournamentBO& tournament, int64_t score) {

@@ -64,8 +64,7 @@ public:
     void EndCountDown();
     void ActionAfterShowInterstitiel(std::function<void()> action);
 
-    // Whole hours, minutes (0-59) and seconds (0-59), without leading zeros:
-    // 83,000 ms is "0:1.23".
+    // m:ss.mmm, as the ranking rows show times: 83,000 ms is "1:23.000".
     std::string ChronoText(int64_t score) const;
     // 1 + the rows of the ranking strictly faster than score.
     static int Rank(const TournamentBO& tournament, int64_t score);

@@ -36,14 +36,8 @@ const char* PlayerNotices::SaveNotice(engine::PreferenceStore::Problem problem) 
 bool PlayerNotices::Tell(const char* path) {
     PopupManager* popups = PopupManager::Instance();
     if (!popups || !popups->Alert() || popups->ISActif()) return false;
-    // Told in English, button included, where the device language has no translations.
-    std::string text = LocalizationManager::GetString(path);
-    std::string ok;
-    if (text == "language missing") {
-        text = LocalizationManager::GetString(path, std::string("en"));
-        ok = LocalizationManager::GetString("common.ok", std::string("en"));
-    }
-    popups->Alert()->Alert(text, ok);
+    // A device language without translations reads English, button included.
+    popups->Alert()->Alert(LocalizationManager::GetString(path));
     ToldList().push_back(path);
     return true;
 }

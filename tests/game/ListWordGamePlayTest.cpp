@@ -117,6 +117,22 @@ TEST(ListWordGamePlayJudge, SharedFirstPieceThenTheNextDecides) {
     EXPECT_TRUE(game.CurrentWordAnswer().empty());
 }
 
+TEST(ListWordGamePlayJudge, TheAnswerInProgressIsTheOneTheRowFollowsAndNeverOneFound) {
+    ListWordGamePlay game({"SUN", "PA,RIS", "RO,ME"});
+    EXPECT_EQ(game.AnswerInProgress(), "SUN");
+    ASSERT_TRUE(game.AddCutWordsToAnswer("SUN"));
+    game.ValidateWordComplete();
+    EXPECT_EQ(game.AnswerInProgress(), "PARIS");
+    ASSERT_TRUE(game.AddCutWordsToAnswer("RO"));
+    EXPECT_EQ(game.AnswerInProgress(), "ROME");
+    ASSERT_TRUE(game.AddCutWordsToAnswer("ME"));
+    game.ValidateWordComplete();
+    ASSERT_TRUE(game.AddCutWordsToAnswer("PA"));
+    ASSERT_TRUE(game.AddCutWordsToAnswer("RIS"));
+    game.ValidateWordComplete();
+    EXPECT_EQ(game.AnswerInProgress(), std::nullopt);
+}
+
 TEST(ListWordGamePlayJudge, LettersAloneCompleteTheAnswerTheySpell) {
     ListWordGamePlay game({"SOL,EIL", "SO,LO"});
     ASSERT_TRUE(game.AddCutWordsToAnswer("SO"));

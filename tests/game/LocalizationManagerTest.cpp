@@ -78,8 +78,9 @@ TEST_F(LocalizationManagerTest, PlaceholdersAndBrackets) {
 }
 
 TEST_F(LocalizationManagerTest, FailuresAnswerWithoutCrashing) {
-    EXPECT_EQ(LocalizationManager::GetString("common.ok", "xx"), "language missing");
-    EXPECT_EQ(LocalizationManager::GetStringInsideBracketValue("common.ok", "xx"), "language missing");
+    // A language without translations reads English.
+    EXPECT_EQ(LocalizationManager::GetString("common.ok", "xx"), "OK");
+    EXPECT_EQ(LocalizationManager::GetStringInsideBracketValue("tuto.two", "ja"), "PARIS");
     struct Case {
         std::string path;
         std::string language;
@@ -122,7 +123,7 @@ TEST_F(LocalizationManagerTest, CulturesShareTheirLanguageFileUpToOneWithItsOwn)
     };
     const Case cases[] = {
         {"pt", "pt"},           {"pt-AO", "pt"}, {"pt-BR", "pt-BR"}, {"pt-PT", "pt-PT"},
-        {"pt-CH", "language missing"},  // listed after pt-BR, which stopped the walk
+        {"pt-CH", "pt"},  // listed after pt-BR, which stopped the walk: its language's file
         {"fr-CA", "d'accord \xC3\xA9t\xC3\xA9"}, {"en-US", "OK"},
     };
     EXPECT_TRUE(reads.empty()) << "files load on first use";

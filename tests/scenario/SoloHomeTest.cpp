@@ -13,6 +13,7 @@
 #include "game/home/HomeSoloManager.h"
 #include "game/home/ListGroupElement.h"
 #include "game/root/GameController.h"
+#include "game/common/StringExtension.h"
 #include "game/store/StoreManager.h"
 #include "harness/GameHarness.h"
 
@@ -100,6 +101,21 @@ TEST(SoloHomeTest, RowStatesFollowTheCurrentLevel) {
         ASSERT_TRUE(home.game.RunUntil([&] { return home.game.ViewName() == "GamePlay"; }, 30));
         EXPECT_EQ(home.Levels().CurrentLevel->index, c.index);
     }
+}
+
+TEST(SoloHomeTest, AnUnsupportedDeviceLanguageShowsTheEnglishGroupsRowsAndInterface) {
+    GameHarness::Setup setup = At(14);
+    setup.lang = "ja";
+    SoloHome home(std::move(setup));
+    home.Open();
+    ASSERT_NE(home.Card(), nullptr);
+    const LevelsBO& levels = home.Levels().GetLevels();
+    ASSERT_TRUE(levels.FellBackToEnglish());
+    EXPECT_EQ(home.Card()->_Title->text(), levels.levels()[1].NameForLocalyzation("en").value_or("?"));
+    EXPECT_EQ(home.Rows(), States(4, 1, 5));
+    const ListGroupElement& first = *home.Card()->ListGroupElements()[0];
+    EXPECT_EQ(first._TextTitle->text(), StringExtension::ToUpper(levels.GetListFromIndexLevel(10, "en")->titleShort));
+    for (const std::string& text : home.game.VisibleTexts()) EXPECT_EQ(text.find("language missing"), std::string::npos);
 }
 
 TEST(SoloHomeTest, AWonLevelGlidesTheHighlightToTheNextRow) {

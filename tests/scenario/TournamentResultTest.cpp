@@ -112,7 +112,7 @@ TEST_F(TournamentResultTest, TheResultShowsTimeRankAndRowThenOpensTheWaysOnAfter
     current.ranking = {{"Zed", 1, 60000, 1}, {"Bea", 2, 83000, 2}, {"Cid", 3, 90000, 4}};
     gc.OpenWinTournamentView(83000);
     ASSERT_EQ(game.ViewName(), "WinTournament");
-    EXPECT_EQ(view._chronoText->text(), "0:1.23");
+    EXPECT_EQ(view._chronoText->text(), "1:23.000");
     EXPECT_EQ(view._titleText->text(), "6 " + current.list->title);
     EXPECT_EQ(view._chronoBadge->color, current.Color());
     EXPECT_EQ(view._rankBadge->outlineColor, current.Color());

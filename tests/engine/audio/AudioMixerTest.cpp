@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AudioFixture.h"
+#include "engine/core/Log.h"
 
 namespace engine::testing {
 namespace {
@@ -64,6 +69,33 @@ TEST_F(AudioMixerTest, PlayingAgainRestartsAndABadChannelIsRefused) {
     AudioMixer::Play(c, Clip({}), false);
     EXPECT_FALSE(AudioMixer::IsPlaying(c));
     AudioMixer::ReleaseChannel(c);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Opening sound on a machine without a sound card, through ALSA as a desktop
+// without a sound server does: one line of ours, none of ALSA's own.
+TEST(AudioMixerDeviceTest, WithoutASoundCardOneLineSaysSoundIsOff) {
+    if (access("/dev/snd", F_OK) == 0) GTEST_SKIP() << "this machine has a sound device";
+    AudioMixer::Close();
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    Log::SetQuiet(false);
+    ::testing::internal::CaptureStderr();
+    const bool opened = AudioMixer::Open();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    AudioMixer::Close();
+    if (before) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    if (opened) GTEST_SKIP() << "ALSA opened a device";
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find("Sound is off"), std::string::npos) << printed;
 }
 
 }  // namespace

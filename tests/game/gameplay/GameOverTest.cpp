@@ -94,6 +94,29 @@ TEST_F(GameOverTest, CountdownTicksFourToZeroThenTheCoinOfferTakesOver) {
     EXPECT_EQ(popup.Pub()->GetComponent<engine::CanvasGroup>()->alpha, 0);
 }
 
+TEST_F(GameOverTest, FromItsFirstFrameThePopupShowsTheVideoOfferItMakes) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Lose());
+    PopupGameOver& popup = world.Popup();
+    const auto alpha = [](engine::GameObject* face) { return face->GetComponent<engine::CanvasGroup>()->alpha; };
+    // Opened again after a coin offer (a second game over): the coin face must not flash first.
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(world.FramesUntil([&] { return popup.IsShown(); }, 120));
+        world.Frames(1);
+        EXPECT_TRUE(popup.IsPub);
+        EXPECT_EQ(alpha(popup.Pub()), 1);
+        EXPECT_EQ(alpha(popup.Coin()), 0);
+        EXPECT_TRUE(popup.CountDownBadge()->activeSelf());
+        EXPECT_EQ(popup._TextCountdDown->text(), "4");
+        EndCountdown();
+        world.Seconds(0.3);
+        ASSERT_EQ(alpha(popup.Coin()), 1);
+        popup.UnActivate();
+        popup.Activate(50);
+    }
+}
+
 TEST_F(GameOverTest, CoinContinueNeedsStrictlyMoreCoinsThanThePriceElseOpensTheShop) {
     const int price = GameplayWorld::kContinueCost;
     const struct {

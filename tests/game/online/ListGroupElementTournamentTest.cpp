@@ -38,7 +38,8 @@ protected:
 
 TEST_F(ListGroupElementTournamentTest, TimesShowMinutesSecondsAndSmallMilliseconds) {
     const std::pair<int64_t, const char*> cases[] = {
-        {83004, "1:23.<size=80%>4"}, {0, "0:0.<size=80%>0"}, {3723004, "2:3.<size=80%>4"}, {59999, "0:59.<size=80%>999"},
+        {83004, "1:23.<size=80%>004"}, {0, "0:00.<size=80%>000"}, {65900, "1:05.<size=80%>900"},
+        {3723004, "62:03.<size=80%>004"}, {59999, "0:59.<size=80%>999"}, {-5, "0:00.<size=80%>000"},
     };
     for (auto [ms, text] : cases) EXPECT_EQ(ListGroupElementTournament::FormatTime(ms), text) << ms;
 }
@@ -59,11 +60,11 @@ TEST_F(ListGroupElementTournamentTest, RowsTakeThePodiumColoursAndThePlayersRowT
         const char* time;
         const char* avatar;
     } cases[] = {
-        {0, manager->ColorFirst(), "0:5.<size=80%>0", "avatar-3"},
-        {1, manager->ColorSecond(), "0:6.<size=80%>0", "avatar-1"},
-        {2, manager->ColorThird(), "0:7.<size=80%>0", "avatar-1"},
-        {3, engine::Color::White(), "1:23.<size=80%>4", ""},
-        {4, {0, 0, 1, 1}, "1:30.<size=80%>0", "avatar-3"},
+        {0, manager->ColorFirst(), "0:05.<size=80%>000", "avatar-3"},
+        {1, manager->ColorSecond(), "0:06.<size=80%>000", "avatar-1"},
+        {2, manager->ColorThird(), "0:07.<size=80%>000", "avatar-1"},
+        {3, engine::Color::White(), "1:23.<size=80%>004", ""},
+        {4, {0, 0, 1, 1}, "1:30.<size=80%>000", "avatar-3"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(row->Initialisation(c.id)) << c.id;

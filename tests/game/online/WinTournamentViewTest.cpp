@@ -1,28 +1,34 @@
 #include <gtest/gtest.h>
 
 #include "game/GameTestScene.h"
+#include "game/online/ListGroupElementTournament.h"
 #include "game/online/TournamentBO.h"
 #include "game/online/WinTournamentView.h"
 
 namespace zorvic::test {
 namespace {
 
-TEST(WinTournamentViewTest, ChronoShowsHoursMinutesAndSecondsWithoutLeadingZeros) {
+TEST(WinTournamentViewTest, TheTimeShowsAsTheRankingBesideItDoesMinutesSecondsAndMilliseconds) {
     GameTestScene env;
     auto* view = env.scene->CreateObject("view")->AddComponent<WinTournamentView>();
     const struct {
         int64_t ms;
         const char* text;
     } cases[] = {
-        {83000, "0:1.23"},
-        {3723004, "1:2.3"},
-        {0, "0:0.0"},
-        {59999, "0:0.59"},
-        // Past a day the hours keep counting.
-        {90000000, "25:0.0"},
-        {-5, "0:0.0"},
+        {65900, "1:05.900"},
+        {83000, "1:23.000"},
+        {3723004, "62:03.004"},
+        {0, "0:00.000"},
+        {59999, "0:59.999"},
+        {-5, "0:00.000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(view->ChronoText(c.ms), c.text) << c.ms;
+    for (const auto& c : cases) {
+        EXPECT_EQ(view->ChronoText(c.ms), c.text) << c.ms;
+        // Both texts say the same time; the ranking only draws the milliseconds smaller.
+        std::string row = ListGroupElementTournament::FormatTime(c.ms);
+        row.erase(row.find("<size=80%>"), 10);
+        EXPECT_EQ(row, c.text) << c.ms;
+    }
 }
 
 TEST(WinTournamentViewTest, RankCountsOnlyTheStrictlyFasterRows) {
