@@ -32,7 +32,8 @@ int NowSeconds() { return static_cast<int>(engine::Clock::UnixMs() / 1000); }
 
 std::string TournamentManager::URLSREWARD() { return GameSettings::GameApiHost() + "/zorvic/user/{0}/info"; }
 std::string TournamentManager::URLCLAIMREWARD() { return GameSettings::GameApiHost() + "/zorvic/tournament/reward"; }
-std::string TournamentManager::PATH() { return engine::Storage::DataDir() + "/tournaments.json"; }
+// The list is fetched again at every focus: a copy the game can make again, so it is a cache.
+std::string TournamentManager::PATH() { return engine::Storage::CacheDir() + "/tournaments.json"; }
 
 int TournamentManager::LevelTournamentUnlock() {
     TournamentManager* manager = Instance();
@@ -67,8 +68,10 @@ engine::Routine TournamentManager::UpdateTournaments(std::shared_ptr<UpdateOutco
     _tournamentBOs = std::move(*result.record);
     outcome->listOk = true;
     if (_tournamentBOs.empty()) co_return;
+    std::string text = TournamentBO::ListToJson(_tournamentBOs);
+    if (!engine::Storage::RoomForCache(engine::Storage::CacheDir(), text.size())) co_return;
     auto write = std::make_shared<std::future<bool>>(std::async(
-        std::launch::async, FileUtils::WriteToFile, WriteFileParameters(TournamentBO::ListToJson(_tournamentBOs), PATH())));
+        std::launch::async, FileUtils::WriteToFile, WriteFileParameters(std::move(text), PATH())));
     while (write->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         co_await engine::WaitSeconds(0.025);
 }

@@ -27,6 +27,7 @@ public:
         dataDir = mkdtemp(tmpl.data());
         engine::Log::SetQuiet(true);
         engine::Storage::SetDataDir(dataDir);
+        engine::Storage::SetCacheDir(dataDir + "/cache");
         engine::PreferenceStore::Open("");
         engine::Culture::SetOverride(lang);
         LocalizationManager::ResetForTests();

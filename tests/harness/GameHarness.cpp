@@ -72,6 +72,7 @@ GameHarness::GameHarness(Setup setup) {
     config.options.open = setup.open;
     config.options.clockOffset = setup.clockOffset;
     config.options.dataDir = dataDir_;
+    config.options.cacheDir = dataDir_ + "/cache";
     config.fakeSdks = !setup.desktopSdks;
     boot_ = std::make_unique<GameBoot>(config);
     // The app sends focus at launch; so does the harness.
