@@ -67,8 +67,11 @@ engine::Routine TournamentManager::UpdateTournaments(std::shared_ptr<UpdateOutco
     _tournamentBOs = std::move(*result.record);
     outcome->listOk = true;
     if (_tournamentBOs.empty()) co_return;
-    auto write = std::make_shared<std::future<bool>>(std::async(
-        std::launch::async, FileUtils::WriteToFile, WriteFileParameters(TournamentBO::ListToJson(_tournamentBOs), PATH())));
+    // Written out on the worker as well: a list of megabytes takes longer than a frame to turn into text.
+    auto write = std::make_shared<std::future<bool>>(
+        std::async(std::launch::async, [list = _tournamentBOs, path = PATH()] {
+            return FileUtils::WriteToFile(WriteFileParameters(TournamentBO::ListToJson(list), path));
+        }));
     while (write->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         co_await engine::WaitSeconds(0.025);
 }
