@@ -68,10 +68,14 @@ engine::Routine TournamentManager::UpdateTournaments(std::shared_ptr<UpdateOutco
     _tournamentBOs = std::move(*result.record);
     outcome->listOk = true;
     if (_tournamentBOs.empty()) co_return;
-    std::string text = TournamentBO::ListToJson(_tournamentBOs);
-    if (!engine::Storage::RoomForCache(engine::Storage::CacheDir(), text.size())) co_return;
-    auto write = std::make_shared<std::future<bool>>(std::async(
-        std::launch::async, FileUtils::WriteToFile, WriteFileParameters(std::move(text), PATH())));
+    // Written out on the worker as well: a list of megabytes takes longer than a frame to turn into
+    // text. It is a cache: never written to a nearly full disk.
+    auto write = std::make_shared<std::future<bool>>(
+        std::async(std::launch::async, [list = _tournamentBOs, path = PATH()] {
+            std::string text = TournamentBO::ListToJson(list);
+            if (!engine::Storage::RoomForCache(engine::Storage::CacheDir(), text.size())) return false;
+            return FileUtils::WriteToFile(WriteFileParameters(std::move(text), path));
+        }));
     while (write->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         co_await engine::WaitSeconds(0.025);
 }
