@@ -128,7 +128,7 @@ std::vector<std::string> AddPlayers(Database& db, int64_t tournament, int count,
             if (tournament > 0)
                 tx.Execute("INSERT INTO scores (tournament_id, uuid, score, ts, signature, updated_at)"
                            " VALUES ($1, $2, $3, $4, $5, $6)",
-                           {tournament, Lower(uuids.back()), int64_t{10000 + (i * 7919) % 90000}, kStart, "sig",
+                           {tournament, Lower(uuids.back()), 10000 + int64_t{i} * 7919 % 90000, kStart, "sig",
                             kStart});
         }
         if (tournament > 0) rank_index::Build(tx, tournament);

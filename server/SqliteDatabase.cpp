@@ -1,7 +1,9 @@
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -57,9 +59,18 @@ public:
         if (!reader) {
             Plain("PRAGMA journal_mode=WAL");
             Plain("PRAGMA synchronous=NORMAL");
+            // Checkpoints (which flush to disk) run on their own thread, never
+            // inside a request's commit.
+            Plain("PRAGMA wal_autocheckpoint=0");
         }
+        // 64 MiB of pages: ranks, scores and results stay in memory.
+        Plain("PRAGMA cache_size=-65536");
         Plain("PRAGMA foreign_keys=ON");
     }
+
+    // Copies committed pages from the log into the database file as far as
+    // readers allow, beside the writer.
+    void Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
 
     ~SqliteConnection() override {
         for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -153,13 +164,32 @@ private:
 // mode lets run beside it: reads never wait for a write, nor hold one up.
 class SqliteDatabase final : public Database {
 public:
-    explicit SqliteDatabase(std::string path) : path_(std::move(path)), writer_(path_, false) {}
+    explicit SqliteDatabase(std::string path)
+        : path_(std::move(path)), writer_(path_, false), checkpointer_([this] { CheckpointLoop(); }) {}
+
+    ~SqliteDatabase() override {
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointDue_.notify_all();
+        checkpointer_.join();
+        // The last pages too, so the log does not outgrow the database between runs.
+        writer_.Checkpoint();
+    }
 
     void Run(const std::function<void(Transaction&)>& body) override {
-        std::lock_guard<FairMutex> lock(writerMutex_);
-        // IMMEDIATE takes the write lock at once, so other processes on the
-        // same file (the admin commands) wait instead of failing mid-way.
-        writer_.In("BEGIN IMMEDIATE", body);
+        {
+            std::lock_guard<FairMutex> lock(writerMutex_);
+            // IMMEDIATE takes the write lock at once, so other processes on the
+            // same file (the admin commands) wait instead of failing mid-way.
+            writer_.In("BEGIN IMMEDIATE", body);
+        }
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex_);
+            ++commits_;
+        }
+        checkpointDue_.notify_one();
     }
 
     void Read(const std::function<void(Transaction&)>& body) override {
@@ -180,6 +210,22 @@ public:
     std::string Name() const override { return "SQLite"; }
 
 private:
+    // A checkpoint at most every 100 ms while writes go on.
+    void CheckpointLoop() {
+        SqliteConnection connection(path_, true);
+        std::unique_lock<std::mutex> lock(checkpointMutex_);
+        uint64_t done = 0;
+        while (!stopping_) {
+            checkpointDue_.wait(lock, [&] { return stopping_ || commits_ != done; });
+            if (stopping_) break;
+            done = commits_;
+            lock.unlock();
+            connection.Checkpoint();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            lock.lock();
+        }
+    }
+
     std::unique_ptr<SqliteConnection> TakeReader() {
         {
             std::lock_guard<std::mutex> lock(readersMutex_);
@@ -203,6 +249,11 @@ private:
     SqliteConnection writer_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointDue_;
+    uint64_t commits_ = 0;
+    bool stopping_ = false;
+    std::thread checkpointer_;  // last: starts once the rest is made
 };
 
 }  // namespace

@@ -11,6 +11,10 @@
 
 #include "ServerFixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zorvic::server::test {
 namespace {
 
@@ -234,6 +238,41 @@ TEST_P(Storage, StalePooledConnectionsAreReplaced) {
         EXPECT_EQ(r.status, 200) << i << ": " << r.text;
     }
     EXPECT_EQ(s.Get("/zorvic/user/" + ann + "/info").status, 200);
+}
+
+// libpqxx 6.4 does not free the error result of a statement whose
+// connection was lost (a few KiB per lost connection): not ours to report.
+struct LibpqxxLostConnectionLeak {
+#if defined(__SANITIZE_ADDRESS__)
+    LibpqxxLostConnectionLeak() { __lsan_disable(); }
+    ~LibpqxxLostConnectionLeak() { __lsan_enable(); }
+#endif
+};
+
+// A connection that dies inside a transaction, before its commit: the
+// transaction runs again on a fresh connection, once.
+TEST_P(Storage, ATransactionCutByALostConnectionRunsOnceMore) {
+    if (GetParam() != "PostgreSQL") GTEST_SKIP() << "SQLite keeps no connections to a server";
+    const LibpqxxLostConnectionLeak known;
+    int attempts = 0;
+    db_->Run([&](Transaction& tx) {
+        if (++attempts == 1) tx.Query("SELECT pg_terminate_backend(pg_backend_pid())");
+        tx.Execute("INSERT INTO schema_version (version) VALUES (0)");
+    });
+    EXPECT_EQ(attempts, 2);
+    int64_t rows = 0;
+    db_->Run([&](Transaction& tx) {
+        rows = tx.Query("SELECT COUNT(*) FROM schema_version WHERE version = 0").at(0).Int(0);
+    });
+    EXPECT_EQ(rows, 1) << "the first attempt changed nothing";
+    // Twice in a row is a real outage: reported, not retried forever.
+    attempts = 0;
+    EXPECT_THROW(db_->Run([&](Transaction& tx) {
+        ++attempts;
+        tx.Query("SELECT pg_terminate_backend(pg_backend_pid())");
+    }),
+                 DatabaseError);
+    EXPECT_EQ(attempts, 2);
 }
 
 ZORVIC_BOTH_BACKENDS(Storage);
