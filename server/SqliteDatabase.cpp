@@ -1,6 +1,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -23,26 +24,39 @@ std::string ToSqliteParams(const std::string& sql) {
 // A mutex that serves its waiters in arrival order. A plain mutex lets the
 // thread that just released it take it again at once, so a long job run in
 // short transactions (closing a big tournament) would still starve requests.
+// The lock is handed to the first waiter directly, waking no other.
 class FairMutex {
 public:
     void lock() {
         std::unique_lock<std::mutex> guard(mutex_);
-        const uint64_t ticket = next_++;
-        turn_.wait(guard, [&] { return serving_ == ticket; });
+        if (!held_) {
+            held_ = true;
+            return;
+        }
+        Waiter me;
+        queue_.push_back(&me);
+        me.turn.wait(guard, [&] { return me.granted; });
     }
     void unlock() {
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            ++serving_;
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (queue_.empty()) {
+            held_ = false;
+            return;
         }
-        turn_.notify_all();
+        Waiter* next = queue_.front();
+        queue_.pop_front();
+        next->granted = true;
+        next->turn.notify_one();
     }
 
 private:
+    struct Waiter {
+        std::condition_variable turn;
+        bool granted = false;
+    };
     std::mutex mutex_;
-    std::condition_variable turn_;
-    uint64_t next_ = 0;
-    uint64_t serving_ = 0;
+    std::deque<Waiter*> queue_;
+    bool held_ = false;
 };
 
 // One SQLite connection and its prepared statements; used by one thread at a time.
