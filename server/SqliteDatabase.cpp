@@ -76,9 +76,10 @@ public:
             // Checkpoints (which flush to disk) run on their own thread, never
             // inside a request's commit.
             Plain("PRAGMA wal_autocheckpoint=0");
+            // 64 MiB of pages for the one writer: ranks, scores and results
+            // stay in memory (readers keep SQLite's default).
+            Plain("PRAGMA cache_size=-65536");
         }
-        // 64 MiB of pages: ranks, scores and results stay in memory.
-        Plain("PRAGMA cache_size=-65536");
         Plain("PRAGMA foreign_keys=ON");
     }
 

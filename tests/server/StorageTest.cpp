@@ -152,6 +152,29 @@ TEST_P(Storage, AFailedPublishNeitherFailsTheScoreNorStaysStale) {
     EXPECT_EQ(list[0]["ranking"], Json::parse(R"([{"u":"Ann","r":1,"s":4321,"a":1}])"));
 }
 
+// A change made elsewhere (an admin command whose write failed, another
+// instance) reaches the files at the next unasked refresh.
+TEST_P(Storage, TheListCatchesUpWithChangesMadeElsewhere) {
+    Publisher::Options po;
+    po.refresh = std::chrono::milliseconds(10);
+    LiveServer& s = Start({}, {}, po);
+    ManualClock clock(kStart);
+    GameService elsewhere(*db_, clock, TestSettings());
+    TournamentSpec spec;
+    spec.language = "en";
+    spec.list = Json::parse(R"({"answers":["RED"],"id":"L9-en","language":"en","title":"C","titleShort":"C"})");
+    const int64_t t = elsewhere.CreateTournament(spec);
+    // The deadline only bounds a failure; the file's content is the event.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool listed = false;
+    while (!listed && std::chrono::steady_clock::now() < deadline) {
+        for (const Json& tournament : Json::parse(ReadText(s.PublicFile("tournaments.json")), nullptr, false))
+            listed = listed || (tournament.is_object() && tournament["tournament_id"] == t);
+        if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(listed);
+}
+
 // Account ids in any letter case address the same account (RFC 4122), while
 // signatures cover the text the game sent.
 TEST_P(Storage, AccountIdsMatchInAnyLetterCase) {
