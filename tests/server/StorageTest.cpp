@@ -26,6 +26,14 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// A tournament on a one-answer English list, for a service without catalogue.
+TournamentSpec OneAnswerList() {
+    TournamentSpec spec;
+    spec.language = "en";
+    spec.list = Json::parse(R"({"answers":["RED"],"id":"L1-en","language":"en","title":"C","titleShort":"C"})");
+    return spec;
+}
+
 // The competition rank of a time among best times: 1 + the players faster.
 int64_t ExpectedRank(const std::map<std::string, int64_t>& best, int64_t score) {
     return 1 + std::count_if(best.begin(), best.end(), [&](const auto& entry) { return entry.second < score; });
@@ -160,10 +168,7 @@ TEST_P(Storage, TheListCatchesUpWithChangesMadeElsewhere) {
     LiveServer& s = Start({}, {}, po);
     ManualClock clock(kStart);
     GameService elsewhere(*db_, clock, TestSettings());
-    TournamentSpec spec;
-    spec.language = "en";
-    spec.list = Json::parse(R"({"answers":["RED"],"id":"L9-en","language":"en","title":"C","titleShort":"C"})");
-    const int64_t t = elsewhere.CreateTournament(spec);
+    const int64_t t = elsewhere.CreateTournament(OneAnswerList());
     // The deadline only bounds a failure; the file's content is the event.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool listed = false;
@@ -206,10 +211,7 @@ TEST_P(Storage, AccountIdsMatchInAnyLetterCase) {
 TEST_P(Storage, AnOlderDatabaseIsBroughtUpToDate) {
     ManualClock clock(kStart);
     GameService service(*db_, clock, TestSettings());
-    TournamentSpec spec;
-    spec.language = "en";
-    spec.list = Json::parse(R"({"answers":["RED"],"id":"L1-en","language":"en","title":"C","titleShort":"C"})");
-    const int64_t t = service.CreateTournament(spec);
+    const int64_t t = service.CreateTournament(OneAnswerList());
     const std::string a = NewUuidV4(), b = NewUuidV4();
     db_->Run([&](Transaction& tx) {
         tx.Execute("DROP TABLE schema_version");
