@@ -128,7 +128,7 @@ std::vector<std::string> AddPlayers(Database& db, int64_t tournament, int count,
             if (tournament > 0)
                 tx.Execute("INSERT INTO scores (tournament_id, uuid, score, ts, signature, updated_at)"
                            " VALUES ($1, $2, $3, $4, $5, $6)",
-                           {tournament, Lower(uuids.back()), int64_t{10000 + (i * 7919) % 90000}, kStart, "sig",
+                           {tournament, Lower(uuids.back()), 10000 + int64_t{i} * 7919 % 90000, kStart, "sig",
                             kStart});
         }
         if (tournament > 0) rank_index::Build(tx, tournament);
@@ -246,6 +246,8 @@ void ScorePosts(benchmark::State& state, bool postgres) {
     PostRounds(state, setup.clock, setup.players, setup.tournament, [port](int) -> Poster {
         auto client = std::make_shared<httplib::Client>("127.0.0.1", port);
         client->set_keep_alive(true);
+        // Without it the body waits for the headers' delayed ACK (40 ms) on every post.
+        client->set_tcp_nodelay(true);
         // Posts queue behind one another on SQLite's single writer: a slow answer is a result, not a failure.
         client->set_read_timeout(120, 0);
         return [client](const std::string& body) -> std::string {

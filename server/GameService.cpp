@@ -275,20 +275,21 @@ Answer GameService::PostScore(const std::string& body) {
             improved = tx.Execute("INSERT INTO scores (tournament_id, uuid, score, ts, signature, updated_at)"
                                   " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING",
                                   {tournamentId, key, score, ts, signature, now}) > 0;
-            if (improved) rank_index::Move(tx, tournamentId, 0, score);
             // Else another post of the same player inserted it first.
-            else held = tx.Query(heldSql, {tournamentId, key});
+            if (!improved) held = tx.Query(heldSql, {tournamentId, key});
         }
         if (!held.empty() && score < held[0].Int(0)) {
             tx.Execute("UPDATE scores SET score = $3, ts = $4, signature = $5, updated_at = $6"
                        " WHERE tournament_id = $1 AND uuid = $2",
                        {tournamentId, key, score, ts, signature, now});
-            rank_index::Move(tx, tournamentId, held[0].Int(0), score);
             improved = true;
         }
         const Row best = improved ? Row{{std::to_string(score), std::to_string(ts), signature, std::to_string(now)}}
                                   : held.at(0);
+        // The player's own move never changes how many are better, so the
+        // tree's shared upper rows are locked last, for the commit only.
         rank = rank_index::Better(tx, tournamentId, best.Int(0)) + 1;
+        if (improved) rank_index::Move(tx, tournamentId, held.empty() ? 0 : held[0].Int(0), score);
         answer = Answer{200, Json{{"user_uuid", userUuid},
                                   {"uuid", userUuid},
                                   {"tournament_id", tournamentId},

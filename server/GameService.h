@@ -68,7 +68,7 @@ struct ServiceOptions {
     int64_t timestampWindow = 300;  // seconds a score's ts may differ from the server clock
     int rankingRows = 50;           // rows published with each tournament
     int64_t autoDuration = 3 * 86400;
-    int64_t closeChunkRows = 1000;  // final ranks written per transaction when a tournament closes
+    int64_t closeChunkRows = 100;  // final ranks written per transaction when a tournament closes
 };
 
 // The rules of the game API host over one database. Holds no state between

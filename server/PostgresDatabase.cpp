@@ -2,6 +2,8 @@
 #include <map>
 #include <mutex>
 
+#include <poll.h>
+
 #include <pqxx/pqxx>
 
 #include "server/Database.h"
@@ -64,9 +66,9 @@ public:
 
     void Run(const std::function<void(Transaction&)>& body) override {
         // A pooled connection may have died since its last use (a restart of
-        // PostgreSQL, an administrator ending it): a transaction that failed
-        // that way before its commit changed nothing, so it runs once more
-        // on a fresh connection. So does one that lost a deadlock or a
+        // PostgreSQL, an administrator ending it). Acquire sees most of those;
+        // a transaction that fails that way anyway before its commit changed
+        // nothing, so it runs once more on a fresh connection. So does one that lost a deadlock or a
         // serialization race, which PostgreSQL rolled back.
         for (int attempt = 0;; ++attempt) {
             std::unique_ptr<PooledConnection> pooled = Acquire();
@@ -119,10 +121,12 @@ private:
     std::unique_ptr<PooledConnection> Acquire() {
         std::unique_lock<std::mutex> lock(mutex_);
         available_.wait(lock, [&] { return !idle_.empty() || open_ < size_; });
-        if (!idle_.empty()) {
+        while (!idle_.empty()) {
             std::unique_ptr<PooledConnection> pooled = std::move(idle_.back());
             idle_.pop_back();
-            return pooled;
+            if (Idle(*pooled->connection)) return pooled;
+            // Ended while idle: replaced by a fresh one below.
+            --open_;
         }
         ++open_;
         lock.unlock();
@@ -137,7 +141,14 @@ private:
         }
     }
 
-    void Release(std::unique_ptr<PooledConnection> pooled) {
+    // An idle connection has nothing to read: input there is the server's
+    // farewell (a restart, an administrator ending it) or the socket's end.
+    static bool Idle(const pqxx::connection& connection) {
+        pollfd p{connection.sock(), POLLIN, 0};
+        return p.fd >= 0 && ::poll(&p, 1, 0) == 0;
+    }
+
+        void Release(std::unique_ptr<PooledConnection> pooled) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             idle_.push_back(std::move(pooled));

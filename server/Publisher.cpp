@@ -138,7 +138,10 @@ void Publisher::Loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     std::chrono::milliseconds delay = options_.firstRetry;
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || written_ < requested_ || !content_.empty(); });
+        const auto pending = [&] { return stopping_ || written_ < requested_ || !content_.empty(); };
+        // Now and then unasked too, for changes this process did not make:
+        // an admin command whose own write failed, another instance's posts.
+        if (!changed_.wait_for(lock, options_.refresh, pending)) ++requested_;
         if (stopping_) return;
         lock.unlock();
         const bool written = TryWrite();
@@ -244,7 +247,11 @@ void Publisher::WriteTournaments() {
         text += entries[i].text;
     }
     text += "]";
-    WriteFileAtomic(ContentFolder() + "/tournaments.json", text);
+    // Unchanged text is not written again, so the file keeps its date.
+    const std::string path = ContentFolder() + "/tournaments.json";
+    if (text == lastTournaments_ && fs::exists(path)) return;
+    WriteFileAtomic(path, text);
+    lastTournaments_ = text;
 }
 
 void Publisher::WriteFinalRanking(const Tournament& t) {

@@ -30,6 +30,9 @@ public:
         // doubled at each failure up to the longest.
         std::chrono::milliseconds firstRetry{100};
         std::chrono::milliseconds longestRetry{5000};
+        // The list is rebuilt this often even when nobody asked, and written
+        // when it changed.
+        std::chrono::milliseconds refresh{30000};
     };
 
     // Starts the publishing thread; nothing is written until asked.
@@ -72,6 +75,7 @@ private:
     std::string folder_;
     Options options_;
     std::mutex writeMutex_;  // one writer of the folder at a time
+    std::string lastTournaments_;  // the list as last written; guarded by writeMutex_
 
     std::mutex mutex_;  // guards the state below
     std::condition_variable changed_;

@@ -1,7 +1,10 @@
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -21,26 +24,39 @@ std::string ToSqliteParams(const std::string& sql) {
 // A mutex that serves its waiters in arrival order. A plain mutex lets the
 // thread that just released it take it again at once, so a long job run in
 // short transactions (closing a big tournament) would still starve requests.
+// The lock is handed to the first waiter directly, waking no other.
 class FairMutex {
 public:
     void lock() {
         std::unique_lock<std::mutex> guard(mutex_);
-        const uint64_t ticket = next_++;
-        turn_.wait(guard, [&] { return serving_ == ticket; });
+        if (!held_) {
+            held_ = true;
+            return;
+        }
+        Waiter me;
+        queue_.push_back(&me);
+        me.turn.wait(guard, [&] { return me.granted; });
     }
     void unlock() {
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            ++serving_;
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (queue_.empty()) {
+            held_ = false;
+            return;
         }
-        turn_.notify_all();
+        Waiter* next = queue_.front();
+        queue_.pop_front();
+        next->granted = true;
+        next->turn.notify_one();
     }
 
 private:
+    struct Waiter {
+        std::condition_variable turn;
+        bool granted = false;
+    };
     std::mutex mutex_;
-    std::condition_variable turn_;
-    uint64_t next_ = 0;
-    uint64_t serving_ = 0;
+    std::deque<Waiter*> queue_;
+    bool held_ = false;
 };
 
 // One SQLite connection and its prepared statements; used by one thread at a time.
@@ -57,9 +73,19 @@ public:
         if (!reader) {
             Plain("PRAGMA journal_mode=WAL");
             Plain("PRAGMA synchronous=NORMAL");
+            // Checkpoints (which flush to disk) run on their own thread, never
+            // inside a request's commit.
+            Plain("PRAGMA wal_autocheckpoint=0");
+            // 64 MiB of pages for the one writer: ranks, scores and results
+            // stay in memory (readers keep SQLite's default).
+            Plain("PRAGMA cache_size=-65536");
         }
         Plain("PRAGMA foreign_keys=ON");
     }
+
+    // Copies committed pages from the log into the database file as far as
+    // readers allow, beside the writer.
+    void Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
 
     ~SqliteConnection() override {
         for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -153,13 +179,32 @@ private:
 // mode lets run beside it: reads never wait for a write, nor hold one up.
 class SqliteDatabase final : public Database {
 public:
-    explicit SqliteDatabase(std::string path) : path_(std::move(path)), writer_(path_, false) {}
+    explicit SqliteDatabase(std::string path)
+        : path_(std::move(path)), writer_(path_, false), checkpointer_([this] { CheckpointLoop(); }) {}
+
+    ~SqliteDatabase() override {
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointDue_.notify_all();
+        checkpointer_.join();
+        // The last pages too, so the log does not outgrow the database between runs.
+        writer_.Checkpoint();
+    }
 
     void Run(const std::function<void(Transaction&)>& body) override {
-        std::lock_guard<FairMutex> lock(writerMutex_);
-        // IMMEDIATE takes the write lock at once, so other processes on the
-        // same file (the admin commands) wait instead of failing mid-way.
-        writer_.In("BEGIN IMMEDIATE", body);
+        {
+            std::lock_guard<FairMutex> lock(writerMutex_);
+            // IMMEDIATE takes the write lock at once, so other processes on the
+            // same file (the admin commands) wait instead of failing mid-way.
+            writer_.In("BEGIN IMMEDIATE", body);
+        }
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex_);
+            ++commits_;
+        }
+        checkpointDue_.notify_one();
     }
 
     void Read(const std::function<void(Transaction&)>& body) override {
@@ -180,6 +225,22 @@ public:
     std::string Name() const override { return "SQLite"; }
 
 private:
+    // A checkpoint at most every 100 ms while writes go on.
+    void CheckpointLoop() {
+        SqliteConnection connection(path_, true);
+        std::unique_lock<std::mutex> lock(checkpointMutex_);
+        uint64_t done = 0;
+        while (!stopping_) {
+            checkpointDue_.wait(lock, [&] { return stopping_ || commits_ != done; });
+            if (stopping_) break;
+            done = commits_;
+            lock.unlock();
+            connection.Checkpoint();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            lock.lock();
+        }
+    }
+
     std::unique_ptr<SqliteConnection> TakeReader() {
         {
             std::lock_guard<std::mutex> lock(readersMutex_);
@@ -203,6 +264,11 @@ private:
     SqliteConnection writer_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointDue_;
+    uint64_t commits_ = 0;
+    bool stopping_ = false;
+    std::thread checkpointer_;  // last: starts once the rest is made
 };
 
 }  // namespace

@@ -305,7 +305,7 @@ void PublishOrWarn(Publisher& publisher) {
     } catch (const std::exception& e) {
         std::fprintf(stderr,
                      "zorvic-server: warning: the change is stored but the content files were not updated: %s"
-                     " (a running server publishes them at its next change or start)\n",
+                     " (a server running on the same folder writes them within 30 s)\n",
                      e.what());
     }
 }
@@ -320,6 +320,8 @@ int TournamentCommand(const Args& args) {
     if (verb == "close" && !args.Has("--id")) throw UsageError("tournament close needs --id");
     Setup setup(args, 1);
     GameService& service = *setup.service;
+    // Published once, in this thread, after the change (PublishOrWarn).
+    service.SetOnPublicChange({});
     if (verb == "create") {
         const std::optional<nlohmann::ordered_json> list = setup.catalogue->Find(args.Get("--list"));
         if (!list) throw UsageError("no list \"" + args.Get("--list") + "\" in the level catalogue");

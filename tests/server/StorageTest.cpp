@@ -11,6 +11,10 @@
 
 #include "ServerFixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zorvic::server::test {
 namespace {
 
@@ -20,6 +24,14 @@ using Storage = ServerTest;
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A tournament on a one-answer English list, for a service without catalogue.
+TournamentSpec OneAnswerList() {
+    TournamentSpec spec;
+    spec.language = "en";
+    spec.list = Json::parse(R"({"answers":["RED"],"id":"L1-en","language":"en","title":"C","titleShort":"C"})");
+    return spec;
 }
 
 // The competition rank of a time among best times: 1 + the players faster.
@@ -148,6 +160,26 @@ TEST_P(Storage, AFailedPublishNeitherFailsTheScoreNorStaysStale) {
     EXPECT_EQ(list[0]["ranking"], Json::parse(R"([{"u":"Ann","r":1,"s":4321,"a":1}])"));
 }
 
+// A change made elsewhere (an admin command whose write failed, another
+// instance) reaches the files at the next unasked refresh.
+TEST_P(Storage, TheListCatchesUpWithChangesMadeElsewhere) {
+    Publisher::Options po;
+    po.refresh = std::chrono::milliseconds(10);
+    LiveServer& s = Start({}, {}, po);
+    ManualClock clock(kStart);
+    GameService elsewhere(*db_, clock, TestSettings());
+    const int64_t t = elsewhere.CreateTournament(OneAnswerList());
+    // The deadline only bounds a failure; the file's content is the event.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool listed = false;
+    while (!listed && std::chrono::steady_clock::now() < deadline) {
+        for (const Json& tournament : Json::parse(ReadText(s.PublicFile("tournaments.json")), nullptr, false))
+            listed = listed || (tournament.is_object() && tournament["tournament_id"] == t);
+        if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(listed);
+}
+
 // Account ids in any letter case address the same account (RFC 4122), while
 // signatures cover the text the game sent.
 TEST_P(Storage, AccountIdsMatchInAnyLetterCase) {
@@ -179,10 +211,7 @@ TEST_P(Storage, AccountIdsMatchInAnyLetterCase) {
 TEST_P(Storage, AnOlderDatabaseIsBroughtUpToDate) {
     ManualClock clock(kStart);
     GameService service(*db_, clock, TestSettings());
-    TournamentSpec spec;
-    spec.language = "en";
-    spec.list = Json::parse(R"({"answers":["RED"],"id":"L1-en","language":"en","title":"C","titleShort":"C"})");
-    const int64_t t = service.CreateTournament(spec);
+    const int64_t t = service.CreateTournament(OneAnswerList());
     const std::string a = NewUuidV4(), b = NewUuidV4();
     db_->Run([&](Transaction& tx) {
         tx.Execute("DROP TABLE schema_version");
@@ -234,6 +263,41 @@ TEST_P(Storage, StalePooledConnectionsAreReplaced) {
         EXPECT_EQ(r.status, 200) << i << ": " << r.text;
     }
     EXPECT_EQ(s.Get("/zorvic/user/" + ann + "/info").status, 200);
+}
+
+// libpqxx 6.4 does not free the error result of a statement whose
+// connection was lost (a few KiB per lost connection): not ours to report.
+struct LibpqxxLostConnectionLeak {
+#if defined(__SANITIZE_ADDRESS__)
+    LibpqxxLostConnectionLeak() { __lsan_disable(); }
+    ~LibpqxxLostConnectionLeak() { __lsan_enable(); }
+#endif
+};
+
+// A connection that dies inside a transaction, before its commit: the
+// transaction runs again on a fresh connection, once.
+TEST_P(Storage, ATransactionCutByALostConnectionRunsOnceMore) {
+    if (GetParam() != "PostgreSQL") GTEST_SKIP() << "SQLite keeps no connections to a server";
+    const LibpqxxLostConnectionLeak known;
+    int attempts = 0;
+    db_->Run([&](Transaction& tx) {
+        if (++attempts == 1) tx.Query("SELECT pg_terminate_backend(pg_backend_pid())");
+        tx.Execute("INSERT INTO schema_version (version) VALUES (0)");
+    });
+    EXPECT_EQ(attempts, 2);
+    int64_t rows = 0;
+    db_->Run([&](Transaction& tx) {
+        rows = tx.Query("SELECT COUNT(*) FROM schema_version WHERE version = 0").at(0).Int(0);
+    });
+    EXPECT_EQ(rows, 1) << "the first attempt changed nothing";
+    // Twice in a row is a real outage: reported, not retried forever.
+    attempts = 0;
+    EXPECT_THROW(db_->Run([&](Transaction& tx) {
+        ++attempts;
+        tx.Query("SELECT pg_terminate_backend(pg_backend_pid())");
+    }),
+                 DatabaseError);
+    EXPECT_EQ(attempts, 2);
 }
 
 ZORVIC_BOTH_BACKENDS(Storage);
