@@ -80,6 +80,8 @@ engine::Task<ResponseBO> PlayerManager::PostScore(int tournamentID, int score) {
     const ScoreBO record(PlayerBO::Uuid(), tournamentID, score, ts);
     auto result = co_await UtilsBO<ScoreBO>::POST(record.ToJson(), URLSENDSCORE());
     if (!result.record) co_return ResponseBO::fail_to_send;
+    // A busy or rate-limiting server has not judged the score: as good as no answer, so it is sent again.
+    if (result.status == 429 || result.status >= 500) co_return ResponseBO::fail_to_send;
     co_return AnalyseResponse(result.text);
 }
 

@@ -21,6 +21,8 @@ struct RequestResult {
     std::optional<T> record;
     // What reading left out of the record, one line each, for the log.
     std::vector<std::string> leftOut;
+    // The answer's HTTP status; 0 when none came.
+    long status = 0;
 };
 
 // How a record type is read from a parsed document: records provide
@@ -121,8 +123,8 @@ public:
         if (!response.error.empty()) return {Describe(response), std::nullopt, {}};
         std::string error;
         std::optional<T> record = Parse(response.body, error);
-        if (!error.empty()) return {Describe(response, error), std::nullopt, {}};
-        return {response.body, std::move(record), {}};
+        if (!error.empty()) return {Describe(response, error), std::nullopt, {}, response.status};
+        return {response.body, std::move(record), {}, response.status};
     }
 
 private:

@@ -103,10 +103,14 @@ TEST_F(PlayerManagerTest, AResentScoreTheServerRefusesLeavesTheQueueOneThatGotNo
     EXPECT_TRUE(world.Await(PlayerManager::ResendScores([](int) { return true; })));
     EXPECT_EQ(PlayerManager::QueuedScores(), "");
 
-    Prefs::Set(PrefKey::ScoresNotSend, "7,9000;");
-    server.Route("POST", "/zorvic/tournament/score", {502, "<html>Bad gateway</html>"});
-    EXPECT_TRUE(world.Await(PlayerManager::ResendScores([](int) { return true; })));
-    EXPECT_EQ(PlayerManager::QueuedScores(), "7,9000;");
+    // No answer, or one that did not judge the score (a gateway, a busy or rate-limiting server).
+    for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
+             {502, "<html>Bad gateway</html>"}, {503, R"({"error":"server_busy"})"}, {429, R"({"error":"rate_limited"})"}}) {
+        Prefs::Set(PrefKey::ScoresNotSend, "7,9000;");
+        server.Route("POST", "/zorvic/tournament/score", {status, body});
+        EXPECT_TRUE(world.Await(PlayerManager::ResendScores([](int) { return true; })));
+        EXPECT_EQ(PlayerManager::QueuedScores(), "7,9000;") << status;
+    }
 }
 
 }  // namespace
