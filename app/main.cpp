@@ -14,6 +14,10 @@
 #include "game/scene/GameBoot.h"
 #include "game/scene/Showcase.h"
 #include "game/shell/LaunchOptions.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/PersistentStorage.h"
+#include "engine/platform/web/WebPage.h"
+#endif
 
 namespace {
 
@@ -45,6 +49,10 @@ bool WriteState(const std::string& path, const nlohmann::ordered_json& state) {
 int main(int argc, char** argv) {
     engine::StartupTimes::Mark("main");
     engine::Allocator::Configure();
+#if defined(__EMSCRIPTEN__)
+    // Before anything opens the store: each commit reaches the browser's storage.
+    engine::web::PersistentStorage::FlushAfterEachCommit();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = zorvic::LaunchOptions::Parse(args, error);
@@ -97,6 +105,15 @@ int main(int argc, char** argv) {
         boot.Input().HandleSdlEvent(e, [&](engine::Vec2 p) { return app.WindowToWorld(p); });
     };
     app.onInput = [&] { boot.Input().Dispatch(boot.Scene()); };
+#if defined(__EMSCRIPTEN__)
+    // window.zorvic.state(): what --state-out writes, read while the game runs.
+    engine::web::WebPage::SetStateSource([&] {
+        nlohmann::ordered_json state = boot.State(app.Frame());
+        for (const auto& [phase, ms] : engine::StartupTimes::Phases()) state["startup_ms"][phase] = ms;
+        return state.dump();
+    });
+    engine::web::WebPage::Started();
+#endif
     app.Run(boot.Scene());
 
     nlohmann::ordered_json state = boot.ShutdownAndReport(app.Frame());

@@ -7,12 +7,16 @@
 #include <atomic>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/em_asm.h>
+#endif
 
 extern char** environ;
 
@@ -58,7 +62,12 @@ bool Spawn(const std::vector<std::string>& args, pid_t& pid) {
     std::vector<char*> argv;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
+#if defined(__EMSCRIPTEN__)
+    const int error = ENOSYS;  // a page starts no programs
+    (void)pid;
+#else
     const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+#endif
     if (error != 0) {
         Log::Warning("Shell: cannot start " + args[0] + ": " + std::strerror(error));
         return false;
@@ -104,6 +113,12 @@ bool Shell::OpenUrl(const std::string& url) {
         Hook()(url);
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser opens it: a new tab, or the mail app for a mailto link
+    // (with noopener the page learns nothing back).
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#endif
     pid_t pid = 0;
     if (!Spawn({"xdg-open", url}, pid)) {
         ReportFailure(url);
