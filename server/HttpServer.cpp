@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <regex>
 
@@ -77,6 +79,7 @@ void HttpServer::Routes() {
         listenSocket_ = sock;
     });
     s.set_mount_point("/zorvic", publisher_.ContentFolder());
+    if (!options_.webRoot.empty()) ServeWebRoot();
 
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         requestStart = std::chrono::steady_clock::now();
@@ -123,6 +126,43 @@ void HttpServer::Routes() {
     });
     s.Get(R"(/zorvic/user/([^/]*)/info)", [this](const httplib::Request& req, httplib::Response& res) {
         Send(res, service_.UserInfo(req.matches[1].str()));
+    });
+}
+
+// The browser build: threads need a cross-origin isolated page; hashed
+// names never change, the rest is revalidated; a precompressed sibling is
+// sent when the browser takes its encoding.
+void HttpServer::ServeWebRoot() {
+    httplib::Server& s = *http_;
+    if (!s.set_mount_point("/", options_.webRoot,
+                           {{"Cross-Origin-Opener-Policy", "same-origin"},
+                            {"Cross-Origin-Embedder-Policy", "require-corp"},
+                            {"X-Content-Type-Options", "nosniff"}}))
+        throw std::runtime_error("--web-root " + options_.webRoot + " is not a folder");
+    s.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    s.set_file_extension_and_mimetype_mapping("js", "text/javascript");
+    s.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+    s.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+    const std::string root = options_.webRoot;
+    s.set_file_request_handler([root](const httplib::Request& req, httplib::Response& res) {
+        static const std::regex kHashed(R"(\.[0-9a-f]{8,}\.)");
+        const std::string name = req.path.substr(req.path.rfind('/') + 1);
+        const bool hashed = std::regex_search(name, kHashed);
+        res.set_header("Cache-Control", hashed ? "public, max-age=31536000, immutable" : "no-cache");
+        res.set_header("Vary", "Accept-Encoding");
+        // httplib has checked the path already: it names a file under root.
+        const std::string file = root + (req.path.back() == '/' ? req.path + "index.html" : req.path);
+        const std::string accepted = req.get_header_value("Accept-Encoding");
+        for (const auto& [token, suffix] : {std::pair{"br", ".br"}, std::pair{"gzip", ".gz"}}) {
+            if (accepted.find(token) == std::string::npos) continue;
+            std::ifstream in(file + suffix, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream body;
+            body << in.rdbuf();
+            res.body = body.str();
+            res.set_header("Content-Encoding", token);
+            break;
+        }
     });
 }
 

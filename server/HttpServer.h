@@ -27,6 +27,7 @@ struct HttpOptions {
     int rateBurst = 60;
     int sweepSeconds = 5;         // how often ended tournaments are looked for
     bool log = true;              // one line per request on standard error
+    std::string webRoot;          // the browser build served at "/"; empty: none
 };
 
 // The game API host and the level-content host on one port: the API routes,
@@ -48,6 +49,7 @@ public:
 
 private:
     void Routes();
+    void ServeWebRoot();
     bool SweepIfDue();
 
     GameService& service_;

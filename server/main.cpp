@@ -51,6 +51,8 @@ Storage and content (every command):
 Serving:
   --port N              listening port (default: the port of gameApiHost in the settings; 0: any)
   --host ADDR           listening address (default 127.0.0.1)
+  --listen ADDR         the same as --host
+  --web-root DIR        serve the browser build in DIR at /
   --port-file FILE      write the bound port to FILE once listening
   --threads N           request threads (default 32)
   --max-body BYTES      largest request body accepted (default 4096)
@@ -113,14 +115,14 @@ std::string DefaultAssets() {
 // Flags with a value, and flags alone.
 const std::set<std::string> kValueFlags = {
     "--data-dir", "--database", "--public-dir", "--assets", "--config", "--clock-file", "--auto-duration",
-    "--ranking-rows", "--keep-closed", "--port", "--host", "--port-file", "--threads", "--max-body",
+    "--ranking-rows", "--keep-closed", "--port", "--host", "--listen", "--web-root", "--port-file", "--threads", "--max-body",
     "--rate-limit", "--rate-burst", "--sweep-seconds", "--lang", "--list", "--duration", "--coin-cost",
     "--attempts", "--answers", "--fake-tiles", "--bonus-tiles", "--lives", "--color", "--id"};
 const std::set<std::string> kSwitches = {"--quiet", "--renew", "--help"};
 const std::set<std::string> kTournamentFlags = {"--lang", "--list", "--duration", "--coin-cost", "--attempts",
                                                 "--answers", "--fake-tiles", "--bonus-tiles", "--lives", "--color",
                                                 "--renew", "--id"};
-const std::set<std::string> kServeFlags = {"--port", "--host", "--port-file", "--threads", "--max-body",
+const std::set<std::string> kServeFlags = {"--port", "--host", "--listen", "--web-root", "--port-file", "--threads", "--max-body",
                                            "--rate-limit", "--rate-burst", "--sweep-seconds", "--quiet"};
 
 struct Args {
@@ -198,7 +200,8 @@ int Serve(const Args& args) {
     Reject(args, kTournamentFlags, "serving");
     HttpOptions ho;
     ho.threads = static_cast<int>(ParseInt("--threads", args.Get("--threads", "32"), 1, 1024));
-    ho.host = args.Get("--host", "127.0.0.1");
+    ho.host = args.Get("--listen", args.Get("--host", "127.0.0.1"));
+    ho.webRoot = args.Get("--web-root");
     if (args.Has("--port")) ho.port = static_cast<int>(ParseInt("--port", args.Get("--port"), 0, 65535));
     ho.maxBody = static_cast<size_t>(ParseInt("--max-body", args.Get("--max-body", "4096"), 64, 1 << 20));
     ho.ratePerMinute = static_cast<int>(ParseInt("--rate-limit", args.Get("--rate-limit", "120"), 0, 1000000));
