@@ -1,0 +1,133 @@
+// The browser build in headless Chromium against zorvic-server on loopback:
+//   node --test web.test.mjs   with ZORVIC_SERVER (the server program) and
+//   ZORVIC_WEB_ROOT (the packaged page, build-web/web) in the environment.
+// Screenshots land in ZORVIC_WEB_SHOTS when it is set.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { startServer, launchBrowser, waitState, decodePng, distinctColours, PHONE, TABLET } from './harness.mjs';
+
+const SERVER = process.env.ZORVIC_SERVER;
+const WEB_ROOT = process.env.ZORVIC_WEB_ROOT;
+const SHOTS = process.env.ZORVIC_WEB_SHOTS;
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(SERVER && fs.existsSync(SERVER), 'ZORVIC_SERVER names the zorvic-server program');
+  assert.ok(WEB_ROOT && fs.existsSync(path.join(WEB_ROOT, 'index.html')),
+            `no web build in ${WEB_ROOT} (scripts/web makes it)`);
+  server = await startServer({ server: SERVER, webRoot: WEB_ROOT });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+});
+
+// A fresh profile (storage, caches, service workers) per test.
+async function openPage(viewport = PHONE) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
+  await page.setViewport(viewport);
+  return { context, page, log };
+}
+
+async function shot(page, name) {
+  const buffer = await page.screenshot();
+  if (SHOTS) {
+    fs.mkdirSync(SHOTS, { recursive: true });
+    fs.writeFileSync(path.join(SHOTS, name + '.png'), buffer);
+  }
+  return decodePng(Buffer.from(buffer));
+}
+
+async function saved(page) {
+  await page.waitForFunction(() => window.zorvic.saved(), { timeout: 60000, polling: 50 });
+}
+
+test('the page loads and draws on a phone and on a tablet, sharp at the screen density', async () => {
+  for (const [name, viewport] of [['phone', PHONE], ['tablet', TABLET]]) {
+    const { context, page, log } = await openPage(viewport);
+    await page.goto(server.url);
+    const state = await waitState(page, (s) => s.frames > 30, `${name}: frames drawn`);
+    assert.ok(state.view, `${name}: a view is open`);
+    const png = await shot(page, 'load-' + name);
+    assert.equal(png.width, viewport.width * viewport.deviceScaleFactor, `${name}: full-density screenshot`);
+    assert.ok(distinctColours(png) > 20, `${name}: the screenshot is not blank`);
+    // The canvas has one pixel per device pixel: text is drawn at the screen's density.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth };
+    });
+    assert.equal(canvas.w, viewport.width * viewport.deviceScaleFactor, `${name}: canvas at device pixels`);
+    assert.equal(canvas.cssW, viewport.width);
+    assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
+    await context.close();
+  }
+});
+
+test('autoplay passes levels, and a reload keeps the level and the coins', async () => {
+  const { context, page } = await openPage();
+  await page.goto(server.url + '?autoplay=1&seed=3');
+  const played = await waitState(page, (s) => s.current_level_index >= 2, 'two levels passed');
+  await shot(page, 'autoplay');
+  // Stop playing on: reload without autoplay once everything committed is stored.
+  await saved(page);
+  await page.goto('about:blank');
+  await page.goto(server.url);
+  const reloaded = await waitState(page, (s) => s.frames > 5, 'the game back');
+  assert.ok(reloaded.current_level_index >= played.current_level_index, JSON.stringify({ played, reloaded }));
+  assert.ok(reloaded.coins >= played.coins, JSON.stringify({ played, reloaded }));
+  await context.close();
+});
+
+test('URL parameters reach the game as its command line', async () => {
+  const { context, page } = await openPage();
+  await page.goto(server.url + '?lang=fr&open=shop');
+  const state = await waitState(page, (s) => s.frames > 10, 'started');
+  assert.equal(state.language, 'fr');
+  assert.match(String(state.view), /shop/i);
+  await shot(page, 'open-shop-fr');
+  await context.close();
+});
+
+test('offline after the first visit: the service worker starts the game and a level is won', async () => {
+  const { context, page } = await openPage();
+  await page.goto(server.url);
+  await waitState(page, (s) => s.frames > 10, 'first visit');
+  await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.ready;
+    return !!r.active && !!navigator.serviceWorker.controller;
+  }, { timeout: 120000, polling: 200 }).catch(async () => {
+    // The first page load is not controlled until a reload.
+    await page.reload();
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 120000, polling: 200 });
+  });
+  await page.setOfflineMode(true);
+  await page.goto(server.url + '?autoplay=1');
+  const state = await waitState(page, (s) => s.current_level_index >= 1, 'a level won offline');
+  assert.ok(state.current_level_index >= 1);
+  await shot(page, 'offline');
+  await page.setOfflineMode(false);
+  await context.close();
+});
+
+test('storage refused: the game runs and warns that progress cannot be saved', async () => {
+  const { context, page, log } = await openPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+  });
+  await page.goto(server.url);
+  await waitState(page, (s) => s.frames > 60, 'started without storage');
+  assert.equal(await page.evaluate(() => window.zorvic.storageOk()), false);
+  assert.ok(log.some((l) => /PreferenceStore/.test(l)), log.join('\n'));
+  await shot(page, 'storage-refused');
+  await context.close();
+});
