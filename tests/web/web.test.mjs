@@ -88,6 +88,49 @@ test('autoplay passes levels, and a reload keeps the level and the coins', async
   await context.close();
 });
 
+// Where to touch next on the first level, read off the screen: the
+// tutorial's green button when it shows one, else the tile it lights up (the
+// densest patch of full orange: its label in the bubble is thin).
+function nextTouch(png) {
+  const densest = (match) => {
+    const cell = 48;
+    const counts = new Map();
+    for (let y = 0; y < png.height; y += 3) {
+      for (let x = 0; x < png.width; x += 3) {
+        const i = (y * png.width + x) * 3;
+        if (!match(png.pixels[i], png.pixels[i + 1], png.pixels[i + 2])) continue;
+        const key = `${Math.floor(x / cell)},${Math.floor(y / cell)}`;
+        counts.set(key, (counts.get(key) || 0) + 1);
+      }
+    }
+    let best = null;
+    for (const [key, n] of counts) if (!best || n > best[1]) best = [key, n];
+    if (!best || best[1] < 150) return null;
+    const [cx, cy] = best[0].split(',').map(Number);
+    return { x: (cx + 0.5) * cell, y: (cy + 0.5) * cell };
+  };
+  return densest((r, g, b) => r < 70 && g > 180 && b > 90 && b < 130) ||
+         densest((r, g, b) => r > 235 && g > 105 && g < 140 && b < 40);
+}
+
+test('real touches on the tiles the first level asks for win it', async () => {
+  const { context, page } = await openPage();
+  await page.goto(server.url + '?seed=1');
+  let state = await waitState(page, (s) => s.view === 'GamePlay' && s.frames > 90, 'the first level');
+  for (let tap = 0; tap < 60 && state.current_level_index === 0; tap++) {
+    const png = await shot(page, `touch-${tap}`);
+    // Between boards nothing is to be touched: the next look comes some frames later.
+    const tile = nextTouch(png);
+    const dpr = PHONE.deviceScaleFactor;
+    if (tile) await page.touchscreen.tap(tile.x / dpr, tile.y / dpr);
+    const frames = state.frames;
+    state = await page.waitForFunction((f) => { const s = window.zorvic.state(); return s.frames > f + 50 || s.current_level_index > 0 ? s : null; },
+                                       { polling: 50, timeout: 120000 }, frames).then((h) => h.jsonValue());
+  }
+  assert.equal(state.current_level_index, 1, 'the first level is won by touch');
+  await context.close();
+});
+
 test('URL parameters reach the game as its command line', async () => {
   const { context, page } = await openPage();
   await page.goto(server.url + '?lang=fr&open=shop');
