@@ -131,6 +131,47 @@ test('real touches on the tiles the first level asks for win it', async () => {
   await context.close();
 });
 
+test('tournaments against the server: a player named "Zoé" by typing into the page\'s text field, a tournament game started, the player kept over a reload', async () => {
+  const { context, page } = await openPage();
+  await page.goto(server.url + '?open=account');
+  // The tournament list comes from zorvic-server on the page's origin, then the account view opens.
+  await waitState(page, (s) => s.view === 'CreateAccount' && s.frames > 120, 'the account view');
+  const at = (fx, fy) => page.touchscreen.tap(PHONE.width * fx, PHONE.height * fy);
+  const settle = async () => {
+    const f = (await page.evaluate(() => window.zorvic.state())).frames;
+    await waitState(page, new Function('s', `return s.frames > ${f + 40}`), 'frames');
+  };
+  await at(0.5, 0.585);  // the welcome gift's "Receive"
+  await settle();
+  await at(0.5, 0.295);  // the name field
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'text', { timeout: 60000 });
+  await page.keyboard.type('Zoé');
+  await settle();
+  await shot(page, 'account-typed');
+  await at(0.156, 0.43);  // the first avatar
+  await settle();
+  await at(0.5, 0.741);  // "Create"
+  const created = await waitState(page, (s) => s.view !== 'CreateAccount', 'the player created by the server');
+  assert.equal(created.view, 'GamePlay', 'the tournament game starts once the server has made the player');
+  await shot(page, 'account-created');
+  await saved(page);
+  await page.goto('about:blank');
+  await page.goto(server.url);
+  await waitState(page, (st) => st.frames > 30, 'the game back');
+  // The player's name, as typed (UTF-8), is in the preference file loaded back from IndexedDB.
+  const kept = await page.evaluate(() => {
+    const bytes = Module.FS.readFile('/data/prefs.sqlite');
+    const name = new TextEncoder().encode('Zoé');
+    outer: for (let i = 0; i + name.length <= bytes.length; i++) {
+      for (let j = 0; j < name.length; j++) if (bytes[i + j] !== name[j]) continue outer;
+      return true;
+    }
+    return false;
+  });
+  assert.ok(kept, `the player is kept over the reload (${JSON.stringify(created)})`);
+  await context.close();
+});
+
 test('URL parameters reach the game as its command line', async () => {
   const { context, page } = await openPage();
   await page.goto(server.url + '?lang=fr&open=shop');

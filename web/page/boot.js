@@ -47,18 +47,30 @@
 
   // Storage: IndexedDB mirrors /data; every committed transaction asks for a flush.
   let storageOk = true;
+  let mounted = false;    // the copy in IndexedDB is loaded: copies back may begin
+  let wanted = false;     // something changed since the last copy began
+  let scheduled = false;
   let syncing = false;
-  let again = false;
+  // Asked for after every commit: marks the change at once (saved() turns
+  // false), copies on the next turn, when the commit has finished.
   function flush() {
-    if (!storageOk || !started) return;
-    if (syncing) { again = true; return; }
+    if (!storageOk || !mounted) return;
+    wanted = true;
+    if (scheduled || syncing) return;
+    scheduled = true;
+    setTimeout(copy, 0);
+  }
+  function copy() {
+    scheduled = false;
+    if (syncing || !wanted) return;
+    wanted = false;
     syncing = true;
     Module.FS.syncfs(false, (err) => {
       syncing = false;
       // A file that went between the listing and the copy (a journal the
       // store deleted meanwhile) fails the copy: it runs again on what is there now.
-      if (err) { console.warn('Zorvic: copying to the browser storage failed, again:', err.errno, err.message); again = true; }
-      if (again) { again = false; setTimeout(flush, err ? 50 : 0); }
+      if (err) { console.warn('Zorvic: copying to the browser storage failed, again:', err.errno, err.message); wanted = true; }
+      if (wanted) { scheduled = true; setTimeout(copy, err ? 50 : 0); }
     });
   }
   // Without the browser's storage the folder stays read-only, so the store
@@ -78,7 +90,7 @@
     FS.mount(Module.IDBFS, {}, '/data');
     Module.addRunDependency('zorvic-storage');
     FS.syncfs(true, (err) => {
-      if (err) { FS.unmount('/data'); refuse(err); }
+      if (err) { FS.unmount('/data'); refuse(err); } else mounted = true;
       Module.removeRunDependency('zorvic-storage');
     });
   }
@@ -108,6 +120,8 @@
     locateFile: (path) => FILES[path] || path,
     mainScriptUrlOrBlob: FILES['app.js'],
     preRun: [mountStorage],
+    // Navigation to main, for the startup figures of scripts/web-bench.
+    onRuntimeInitialized: () => { window.zorvic.mainAt = performance.now(); },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: () => show('Zorvic stopped unexpectedly. Reload the page to play on; your progress is kept.', true),
@@ -123,7 +137,7 @@
     state: () => (started ? JSON.parse(Module.UTF8ToString(Module._zorvic_state())) : null),
     storageOk: () => storageOk,
     // True once everything committed so far is in IndexedDB.
-    saved: () => !syncing && !again,
+    saved: () => !wanted && !scheduled && !syncing,
   };
 
   addEventListener('error', (e) => {

@@ -26,7 +26,7 @@ void PersistentStorage::FlushAfterEachCommit() {
 
 void PersistentStorage::Flush() {
     MAIN_THREAD_ASYNC_EM_ASM({
-        if (Module.zorvicFlushStorage) setTimeout(Module.zorvicFlushStorage, 0);
+        if (Module.zorvicFlushStorage) Module.zorvicFlushStorage();
     });
 }
 

@@ -11,8 +11,8 @@ public:
     // Every SQLite connection opened afterwards asks for a flush once each of
     // its transactions has committed.
     static void FlushAfterEachCommit();
-    // From any thread; the copy runs on the page's thread, after the caller's
-    // current work.
+    // From any thread; the page marks the change at once and copies on its
+    // next turn, after the caller's current work.
     static void Flush();
 };
 
