@@ -128,7 +128,26 @@ bool Shell::OpenUrl(const std::string& url) {
     return true;
 }
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+// A page starts no programs; the desktop's notifier, "notify-send [options]
+// -- TITLE TEXT", is the browser's Notification API once the player allowed it.
+constexpr const char* kNotifier = "notify-send";
+
+bool PageNotifies() {
+    return EM_ASM_INT({ return (typeof Notification !== 'undefined' && Notification.permission === 'granted') ? 1 : 0; }) != 0;
+}
+}  // namespace
+#endif
+
 bool Shell::Run(const std::vector<std::string>& args) {
+#if defined(__EMSCRIPTEN__)
+    const auto dashes = std::find(args.begin(), args.end(), "--");
+    if (args.empty() || args[0] != kNotifier || !PageNotifies() || args.end() - dashes < 3) return false;
+    EM_ASM({ new Notification(UTF8ToString($0), {body: UTF8ToString($1), icon: 'icon-192.png', lang: document.documentElement.lang}); },
+           dashes[1].c_str(), dashes[2].c_str());
+    return true;
+#endif
     pid_t pid = 0;
     if (!Spawn(args, pid)) return false;
     ReapLater(pid, "");
@@ -136,6 +155,9 @@ bool Shell::Run(const std::vector<std::string>& args) {
 }
 
 bool Shell::HasProgram(const std::string& name) {
+#if defined(__EMSCRIPTEN__)
+    return name == kNotifier && PageNotifies();
+#endif
     const char* path = std::getenv("PATH");
     if (!path || name.empty() || name.find('/') != std::string::npos) return false;
     std::string dirs = path;

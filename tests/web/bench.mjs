@@ -12,15 +12,24 @@ const server = await startServer({ server: serverBin, webRoot });
 const browser = await launchBrowser();
 
 // One load: bytes over the wire (compressed), navigation -> first frame and -> first interactive frame.
+// The service worker's own downloads (it fetches the build to keep it) count too.
 async function load(page, url) {
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   let bytes = 0;
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  const onTarget = async (target) => {
+    if (target.type() !== 'service_worker') return;
+    const worker = await target.createCDPSession();
+    worker.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    await worker.send('Network.enable');
+  };
+  page.browserContext().on('targetcreated', onTarget);
   await page.goto(url);
   const s = await waitState(page, (st) => st.frames > 3, 'started');
   const mainAt = await page.evaluate(() => window.zorvic.mainAt);
   await cdp.detach();
+  page.browserContext().off('targetcreated', onTarget);
   return { bytes, firstFrame: mainAt + s.startup_ms.first_frame, firstInteractive: mainAt + s.startup_ms.first_interactive };
 }
 
@@ -37,6 +46,8 @@ for (let i = 0; i < RUNS; i++) {
   warm.push(await load(page, server.url));
   await context.close();
 }
+
+console.log('loads', JSON.stringify({ cold, warm }));
 
 // CPU spent by the page's main thread over a stretch, per frame and per second.
 async function cost(page, seconds) {
@@ -70,8 +81,13 @@ const play = await cost(page, 5);
 const heapAt = async () => page.evaluate(() => Module.HEAP8.length);
 await waitState(page, (st) => st.current_level_index >= 2, 'level 2');
 const heap0 = await heapAt();
-const reached = await waitState(page, (st) => st.current_level_index >= 2 + LEVELS, `${LEVELS} more levels`, 3600000);
+let reached;
+for (let done = 10; done <= LEVELS; done += 10) {
+  reached = await waitState(page, new Function('st', `return st.current_level_index >= ${2 + done}`), `${done} more levels`, 900000);
+  console.log(`  heap ${(await heapAt()) / 1048576} MB at level ${reached.current_level_index}`);
+}
 const heap1 = await heapAt();
+const copies = await page.evaluate(() => window.zorvic.copyTimes());
 await context.close();
 
 const mb = (b) => (b / 1048576).toFixed(2) + ' MB';
@@ -82,6 +98,7 @@ console.log(`cold: navigation -> first frame ${ms(median(cold.map((r) => r.first
 console.log(`warm: navigation -> first frame ${ms(median(warm.map((r) => r.firstFrame)))}, -> first interactive ${ms(median(warm.map((r) => r.firstInteractive)))}`);
 console.log(`level play: ${play.msPerFrame.toFixed(2)} ms of main-thread work per frame; requestAnimationFrame delta median ${play.rafMedian.toFixed(1)} ms, p95 ${play.rafP95.toFixed(1)} ms`);
 console.log(`home screen idle: ${idle.busyPerSecond.toFixed(0)} ms of main-thread work per second (${idle.msPerFrame.toFixed(2)} ms per frame)`);
+console.log(`IndexedDB copies after commits: median ${median(copies).toFixed(1)} ms over ${copies.length}`);
 console.log(`wasm heap: ${mb(heap0)} at level 2, ${mb(heap1)} at level ${reached.current_level_index} (${(((heap1 - heap0) / heap0) * 100).toFixed(1)} % growth)`);
 await browser.close();
 await server.stop();

@@ -51,6 +51,7 @@
   let wanted = false;     // something changed since the last copy began
   let scheduled = false;
   let syncing = false;
+  const copyTimes = [];   // ms per copy, for scripts/web-bench
   // Asked for after every commit: marks the change at once (saved() turns
   // false), copies on the next turn, when the commit has finished.
   function flush() {
@@ -65,8 +66,10 @@
     if (syncing || !wanted) return;
     wanted = false;
     syncing = true;
+    const began = performance.now();
     Module.FS.syncfs(false, (err) => {
       syncing = false;
+      if (copyTimes.length < 1000) copyTimes.push(performance.now() - began);
       // A file that went between the listing and the copy (a journal the
       // store deleted meanwhile) fails the copy: it runs again on what is there now.
       if (err) { console.warn('Zorvic: copying to the browser storage failed, again:', err.errno, err.message); wanted = true; }
@@ -95,6 +98,13 @@
     });
   }
   document.addEventListener('visibilitychange', () => { if (document.hidden) flush(); });
+  // Reminders become the system's notifications once the player allows them (asked on the first
+  // tap, a gesture being required); until then, and when refused, the game shows them as its toast.
+  canvas.addEventListener('pointerup', () => {
+    if (typeof Notification !== 'undefined' && Notification.permission === 'default') {
+      Notification.requestPermission().catch(() => {});
+    }
+  }, { once: true });
   addEventListener('pagehide', flush);
 
   // Typing goes through a real field: phones raise their keyboard for it and compose into it.
@@ -138,6 +148,7 @@
     storageOk: () => storageOk,
     // True once everything committed so far is in IndexedDB.
     saved: () => !wanted && !scheduled && !syncing,
+    copyTimes: () => copyTimes.slice(),
   };
 
   addEventListener('error', (e) => {
