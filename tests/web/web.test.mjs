@@ -1,5 +1,5 @@
 // The browser build in headless Chromium against zorvic-server on loopback:
-//   node --test web.test.mjs   with ZORVIC_SERVER (the server program) and
+//   node --test web.test.mjs  with ZORVIC_SERVER (the server program) and
 //   ZORVIC_WEB_ROOT (the packaged page, build-web/web) in the environment.
 // Screenshots land in ZORVIC_WEB_SHOTS when it is set.
 import { test, before, after } from 'node:test';
