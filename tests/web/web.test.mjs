@@ -215,3 +215,33 @@ test('storage refused: the game runs and warns that progress cannot be saved', a
   await shot(page, 'storage-refused');
   await context.close();
 });
+
+test('a browser without WebGL, and a failed download, get a readable message instead of a black screen', async () => {
+  const cases = [
+    ['no WebGL', /WebGL/, false, (page) => page.evaluateOnNewDocument(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+      };
+    })],
+    ['the wasm download fails', /could not be downloaded/, true, async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (r) => (/\.wasm$/.test(new URL(r.url()).pathname) ? r.abort('connectionfailed') : r.continue()));
+    }],
+  ];
+  for (const [name, text, retry, arrange] of cases) {
+    const { context, page } = await openPage();
+    await arrange(page);
+    await page.goto(server.url);
+    await page.waitForFunction(() => !document.getElementById('notice').hidden &&
+                                     document.getElementById('spinner').hidden, { timeout: 120000 });
+    const notice = await page.evaluate(() => ({
+      text: document.getElementById('notice-text').textContent,
+      retry: !document.getElementById('retry').hidden,
+    }));
+    assert.match(notice.text, text, name);
+    assert.equal(notice.retry, retry, `${name}: retry offered`);
+    await shot(page, 'notice-' + name.replace(/\W+/g, '-'));
+    await context.close();
+  }
+});
