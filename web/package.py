@@ -7,6 +7,7 @@ import argparse
 import gzip
 import hashlib
 import json
+import math
 import os
 import shutil
 import struct
@@ -48,46 +49,66 @@ def png(size, pixel):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
 
 
-def icon(size, theme, tile, letter_rows):
-    """The game's board motif: a 2 x 2 block of letter tiles on the theme
-    colour, the full bleed a launcher masks (maskable icons keep their
-    content inside the middle 80 %)."""
+def icon(size, theme, tile):
+    """The game's board motif: a 2 x 2 block of rounded letter tiles (Z, O,
+    R, V) in the tiles' orange on the game's background, anti-aliased, with
+    the content inside the middle 80 % that launchers keep of a maskable icon."""
     s = size
     pad = s * 0.2
-    gap = s * 0.04
+    gap = s * 0.045
     cell = (s - 2 * pad - gap) / 2
-    radius = cell * 0.18
+    radius = cell * 0.2
+    stroke = cell * 0.085
+    aa = 1.0
 
-    def inside_rounded(px, py, x0, y0, w, h, r):
-        cx = min(max(px, x0 + r), x0 + w - r)
-        cy = min(max(py, y0 + r), y0 + h - r)
-        return (px - cx) ** 2 + (py - cy) ** 2 <= r * r
+    def rounded_distance(px, py, x0, y0, w, h, r):
+        # Signed distance to a rounded rectangle (negative inside).
+        qx = abs(px - (x0 + w / 2)) - (w / 2 - r)
+        qy = abs(py - (y0 + h / 2)) - (h / 2 - r)
+        outside = math.hypot(max(qx, 0), max(qy, 0))
+        return outside + min(max(qx, qy), 0) - r
+
+    def segment_distance(px, py, ax, ay, bx, by):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+    def letter_distance(shape, u, v):
+        if shape == "ring":
+            return abs(math.hypot(u - 0.5, v - 0.5) - 0.44)
+        return min(segment_distance(u, v, *seg) for seg in shape)
+
+    def mix(a, b, t):
+        return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
 
     def pixel(x, y):
         px, py = x + 0.5, y + 0.5
-        for row in range(2):
-            for col in range(2):
-                x0 = pad + col * (cell + gap)
-                y0 = pad + row * (cell + gap)
-                if inside_rounded(px, py, x0, y0, cell, cell, radius):
-                    # The tile's letter, from a small bitmap scaled into the tile.
-                    letter = letter_rows[(row * 2 + col) % len(letter_rows)]
-                    m = cell * 0.22
-                    gx = int((px - x0 - m) / (cell - 2 * m) * 5)
-                    gy = int((py - y0 - m) / (cell - 2 * m) * 5)
-                    if 0 <= gx < 5 and 0 <= gy < 5 and letter[gy][gx] == "#":
-                        return theme + (255,)
-                    return tile + (255,)
+        for index in range(4):
+            row, col = divmod(index, 2)
+            x0 = pad + col * (cell + gap)
+            y0 = pad + row * (cell + gap)
+            if not (x0 - 2 <= px <= x0 + cell + 2 and y0 - 2 <= py <= y0 + cell + 2):
+                continue
+            inside = max(0.0, min(1.0, 0.5 - rounded_distance(px, py, x0, y0, cell, cell, radius) / aa))
+            m = cell * 0.24
+            u = (px - x0 - m) / (cell - 2 * m)
+            v = (py - y0 - m) / (cell - 2 * m)
+            d = letter_distance(LETTERS[index], u, v) * (cell - 2 * m)
+            ink = max(0.0, min(1.0, 0.5 - (d - stroke) / aa))
+            face = mix(tile, theme, ink)
+            return mix(theme, face, inside) + (255,)
         return theme + (255,)
 
     return png(s, pixel)
 
 
+# Strokes in a unit square, y down.
 LETTERS = [
-    ["#####", "...#.", "..#..", ".#...", "#####"],  # Z
-    [".###.", "#...#", "#...#", "#...#", ".###."],  # O
-    ["####.", "#...#", "####.", "#..#.", "#...#"],  # R
-    ["#...#", "#...#", "#...#", ".#.#.", "..#.."],  # V
+    [(0.08, 0.05, 0.92, 0.05), (0.92, 0.05, 0.08, 0.95), (0.08, 0.95, 0.92, 0.95)],  # Z
+    "ring",  # O
+    [(0.12, 0.05, 0.12, 0.95), (0.12, 0.05, 0.6, 0.05), (0.6, 0.05, 0.82, 0.27), (0.82, 0.27, 0.6, 0.5),
+     (0.6, 0.5, 0.12, 0.5), (0.45, 0.5, 0.88, 0.95)],  # R
+    [(0.08, 0.05, 0.5, 0.95), (0.5, 0.95, 0.92, 0.05)],  # V
 ]
 
 
@@ -124,12 +145,12 @@ def main():
     names["boot.js"] = hashed("boot.js", boot)
     write(args.out, names["boot.js"], boot)
 
-    theme = (0x2B, 0x1B, 0x5E)
-    tile = (0xFF, 0xB3, 0x1F)
+    theme = (0x10, 0x14, 0x29)
+    tile = (0xF5, 0x7C, 0x00)
     icons = []
     for size in ICON_SIZES:
         name = f"icon-{size}.png"
-        write(args.out, name, icon(size, theme, tile, LETTERS))
+        write(args.out, name, icon(size, theme, tile))
         icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any maskable"})
     manifest = {
         "name": "Zorvic",

@@ -81,8 +81,8 @@ const play = await cost(page, 5);
 const heapAt = async () => page.evaluate(() => Module.HEAP8.length);
 await waitState(page, (st) => st.current_level_index >= 2, 'level 2');
 const heap0 = await heapAt();
-let reached;
-for (let done = 10; done <= LEVELS; done += 10) {
+let reached = await page.evaluate(() => window.zorvic.state());
+for (let done = Math.min(10, LEVELS); done <= LEVELS && LEVELS > 0; done += 10) {
   reached = await waitState(page, new Function('st', `return st.current_level_index >= ${2 + done}`), `${done} more levels`, 900000);
   console.log(`  heap ${(await heapAt()) / 1048576} MB at level ${reached.current_level_index}`);
 }
