@@ -24,6 +24,10 @@
 #include "game/scene/UiKit.h"
 #include "game/common/LaunchOptions.h"
 #include "game/common/LocalizationManager.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/PersistentStorage.h"
+#include "engine/platform/web/WebPage.h"
+#endif
 
 namespace {
 
@@ -126,6 +130,10 @@ bool WaitForStore(engine::App& app, const zorvic::LaunchOptions& o) {
 int main(int argc, char** argv) {
     engine::StartupTimes::Mark("main");
     engine::Allocator::Configure();
+#if defined(__EMSCRIPTEN__)
+    // Before anything opens the store: each commit reaches the browser's storage.
+    engine::web::PersistentStorage::FlushAfterEachCommit();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto draw = engine::Renderer::WindowDraw::Auto;
@@ -186,6 +194,15 @@ int main(int argc, char** argv) {
         boot.Input().HandleSdlEvent(e, [&](engine::Vec2 p) { return app.WindowToWorld(p); });
     };
     app.onInput = [&] { boot.Input().Dispatch(boot.Scene()); };
+#if defined(__EMSCRIPTEN__)
+    // window.zorvic.state(): what --state-out writes, read while the game runs.
+    engine::web::WebPage::SetStateSource([&] {
+        nlohmann::ordered_json state = boot.State(app.Frame());
+        for (const auto& [phase, ms] : engine::StartupTimes::Phases()) state["startup_ms"][phase] = ms;
+        return state.dump();
+    });
+    engine::web::WebPage::Started();
+#endif
     // A run stopped to be killed (--stop-at-frame) stops with every write
     // landed and logged, so the kill tests read a store and a log that agree.
     const auto stopAt = static_cast<uint64_t>(options->stopAtFrame);

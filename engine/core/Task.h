@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -67,7 +67,8 @@ public:
     // co_await inside a Task coroutine: resumes on the main thread.
     bool await_ready() const { return IsReady(); }
     void await_suspend(std::coroutine_handle<> h) const {
-        state_->continuations.push_back([h](const T&) { h.resume(); });
+        // mutable: the experimental handle of the browser build resumes only when not const.
+        state_->continuations.push_back([h](const T&) mutable { h.resume(); });
     }
     T await_resume() const { return *state_->value; }
 

@@ -62,11 +62,6 @@ void LoadCurl() {
     });
 }
 
-// Error texts name the request without its query, which may carry player data.
-std::string Describe(const HttpRequest& request) {
-    return request.method + " " + request.url.substr(0, request.url.find('?'));
-}
-
 }  // namespace
 
 struct HttpClient::Impl {
@@ -150,7 +145,7 @@ std::string HttpClient::Impl::Configure(Transfer& transfer) {
 
 void HttpClient::Impl::Fail(Transfer& transfer, const std::string& reason) {
     HttpResponse response;
-    response.error = Describe(transfer.request) + " failed: " + reason;
+    response.error = transfer.request.Describe() + " failed: " + reason;
     completed.push_back({std::move(transfer.onDone), std::move(response)});
 }
 
@@ -164,7 +159,7 @@ void HttpClient::Impl::Finish(CURL* easy, CURLcode result) {
         // The server answered: not a connection failure.
         HttpResponse response;
         gCurl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
-        response.error = Describe(transfer->request) + " failed: answer larger than " +
+        response.error = transfer->request.Describe() + " failed: answer larger than " +
                          std::to_string(transfer->request.maxBodyBytes) + " bytes";
         completed.push_back({std::move(transfer->onDone), std::move(response)});
         return;
@@ -252,20 +247,6 @@ uint64_t HttpClient::Send(const HttpRequest& request, Callback onDone) {
     impl_->waiting.push_back(std::move(transfer));
     impl_->StartWaiting(false);
     return id;
-}
-
-uint64_t HttpClient::Get(const std::string& url, Callback onDone) {
-    HttpRequest request;
-    request.url = url;
-    return Send(request, std::move(onDone));
-}
-
-uint64_t HttpClient::PostJson(const std::string& url, const std::string& json, Callback onDone) {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = url;
-    request.body = json;
-    return Send(request, std::move(onDone));
 }
 
 void HttpClient::Poll() {

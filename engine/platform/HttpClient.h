@@ -26,6 +26,9 @@ struct HttpRequest {
     std::string contentType = "application/json; charset=utf-8";
     double timeoutSeconds = 15.0;
     size_t maxBodyBytes = kApiBodyLimit;
+
+    // For error texts: the method and the address without its query, which may carry player data.
+    std::string Describe() const;
 };
 
 // Non-blocking HTTP(S) on curl's multi interface. Poll() is called once per

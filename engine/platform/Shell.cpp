@@ -7,12 +7,16 @@
 #include <atomic>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/em_asm.h>
+#endif
 
 extern char** environ;
 
@@ -58,7 +62,12 @@ bool Spawn(const std::vector<std::string>& args, pid_t& pid) {
     std::vector<char*> argv;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
+#if defined(__EMSCRIPTEN__)
+    const int error = ENOSYS;  // a page starts no programs
+    (void)pid;
+#else
     const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+#endif
     if (error != 0) {
         Log::Warning("Shell: cannot start " + args[0] + ": " + std::strerror(error));
         return false;
@@ -104,6 +113,12 @@ bool Shell::OpenUrl(const std::string& url) {
         Hook()(url);
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser opens it: a new tab, or the mail app for a mailto link
+    // (with noopener the page learns nothing back).
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#endif
     pid_t pid = 0;
     if (!Spawn({"xdg-open", url}, pid)) {
         ReportFailure(url);
@@ -113,7 +128,26 @@ bool Shell::OpenUrl(const std::string& url) {
     return true;
 }
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+// A page starts no programs; the desktop's notifier, "notify-send [options]
+// -- TITLE TEXT", is the browser's Notification API once the player allowed it.
+constexpr const char* kNotifier = "notify-send";
+
+bool PageNotifies() {
+    return EM_ASM_INT({ return (typeof Notification !== 'undefined' && Notification.permission === 'granted') ? 1 : 0; }) != 0;
+}
+}  // namespace
+#endif
+
 bool Shell::Run(const std::vector<std::string>& args) {
+#if defined(__EMSCRIPTEN__)
+    const auto dashes = std::find(args.begin(), args.end(), "--");
+    if (args.empty() || args[0] != kNotifier || !PageNotifies() || args.end() - dashes < 3) return false;
+    EM_ASM({ new Notification(UTF8ToString($0), {body: UTF8ToString($1), icon: 'icon-192.png', lang: document.documentElement.lang}); },
+           dashes[1].c_str(), dashes[2].c_str());
+    return true;
+#endif
     pid_t pid = 0;
     if (!Spawn(args, pid)) return false;
     ReapLater(pid, "");
@@ -121,6 +155,9 @@ bool Shell::Run(const std::vector<std::string>& args) {
 }
 
 bool Shell::HasProgram(const std::string& name) {
+#if defined(__EMSCRIPTEN__)
+    return name == kNotifier && PageNotifies();
+#endif
     const char* path = std::getenv("PATH");
     if (!path || name.empty() || name.find('/') != std::string::npos) return false;
     std::string dirs = path;

@@ -14,6 +14,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/PersistentStorage.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -211,6 +214,9 @@ bool Storage::WriteFileAtomic(const std::string& path, const std::string& conten
         return false;
     }
     SyncFolder(path);
+#if defined(__EMSCRIPTEN__)
+    web::PersistentStorage::Flush();
+#endif
     return true;
 }
 

@@ -14,6 +14,9 @@
 #include "engine/platform/Shell.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/WebPage.h"
+#endif
 
 namespace engine {
 namespace {
@@ -58,6 +61,11 @@ bool App::InitWindow(std::string* error) {
     // test asked for that driver by name).
     const char* driver = nullptr;
     bool invisible = false;
+#if defined(__EMSCRIPTEN__)
+    // Keys reach SDL from the canvas only: the page's text field hands its
+    // typing over itself, and would otherwise arrive twice.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         driver = SDL_GetCurrentVideoDriver();
         invisible = driver && !SDL_getenv("SDL_VIDEODRIVER") &&
@@ -70,6 +78,12 @@ bool App::InitWindow(std::string* error) {
         return false;
     }
     initedSubsystems_ |= SDL_INIT_VIDEO;
+#if defined(__EMSCRIPTEN__)
+    // The canvas fills the page; SDL follows the page's resizes from here.
+    const Vec2 viewport = web::WebPage::ViewportSize();
+    options_.windowWidth = static_cast<int>(viewport.x);
+    options_.windowHeight = static_cast<int>(viewport.y);
+#endif
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.windowWidth, options_.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -81,6 +95,10 @@ bool App::InitWindow(std::string* error) {
 }
 
 void App::Run(Scene& scene, std::function<void()> perFrame) {
+#if defined(__EMSCRIPTEN__)
+    // The browser paces the frames; this never returns.
+    if (!options_.headless) web::WebPage::RunFrames([this, &scene, perFrame] { return Step(scene, perFrame); });
+#endif
     while (Step(scene, perFrame)) {
     }
 }
@@ -145,6 +163,11 @@ void App::HandleWindowEvent(const SDL_Event& e, Scene& scene) {
         case SDL_WINDOWEVENT_RESTORED: renderer_->Invalidate(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(scene, true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(scene, false); break;
+#if defined(__EMSCRIPTEN__)
+        // A hidden tab is a phone app sent to the background.
+        case SDL_WINDOWEVENT_HIDDEN: SetFocus(scene, false); break;
+        case SDL_WINDOWEVENT_SHOWN: SetFocus(scene, true); break;
+#endif
         default: break;
     }
 }
@@ -170,7 +193,10 @@ float App::NextDt() {
 void App::UpdateScreen(Scene& scene) {
     renderer_->SyncCanvas(scene);
     const Vec2 pixels = renderer_->PixelSize();
-    const Rect whole{0, 0, pixels.x, pixels.y};
+    Rect whole{0, 0, pixels.x, pixels.y};
+#if defined(__EMSCRIPTEN__)
+    if (!options_.headless) whole = web::WebPage::SafeArea(pixels);
+#endif
     Screen::Set(static_cast<int>(pixels.x), static_cast<int>(pixels.y), options_.safeArea.value_or(whole));
 }
 
@@ -209,6 +235,9 @@ void App::SaveScreenshot() {
 void App::PaceFrame() {
     // Without vsync a window would spin the CPU, and vsync does not wait for
     // a frame left undrawn; headless runs go flat out.
+#if defined(__EMSCRIPTEN__)
+    return;  // requestAnimationFrame paces the page
+#endif
     if (options_.headless || (renderer_->IsVsync() && !renderer_->LastFrameSkipped())) return;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());

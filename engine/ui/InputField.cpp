@@ -11,6 +11,9 @@
 #include "engine/render/Utf8.h"
 #include "engine/ui/CanvasGroupChain.h"
 #include "engine/ui/Graphic.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/WebPage.h"
+#endif
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -69,6 +72,9 @@ void InputField::ActivateInputField() {
     focused_ = true;
     blinkStart_ = Time::UnscaledNow();
     SDL_StartTextInput();
+#if defined(__EMSCRIPTEN__)
+    web::WebPage::BeginTextEntry();
+#endif
     if (Input* input = Input::Current()) input->SetSelected(this);
     EnsureCaret();
     PlaceCaret();
@@ -78,6 +84,9 @@ void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
     SDL_StopTextInput();
+#if defined(__EMSCRIPTEN__)
+    web::WebPage::EndTextEntry();
+#endif
     if (Input* input = Input::Current(); input && input->Selected() == this) input->SetSelected(nullptr);
     if (GameObject* caret = caret_.Get()) caret->SetActive(false);
     onEndEdit.Invoke(text_);

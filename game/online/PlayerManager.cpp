@@ -119,7 +119,7 @@ void PlayerManager::QueueScore(int tournamentID, int score) {
     // entries of one tournament (an old queue) collapse into the best one.
     IdValueList::Entries unique;
     for (const auto& [id, time] : ReadQueue()) {
-        auto seen = std::find_if(unique.begin(), unique.end(), [id](const auto& e) { return e.first == id; });
+        auto seen = std::find_if(unique.begin(), unique.end(), [id = id](const auto& e) { return e.first == id; });
         if (seen == unique.end()) unique.emplace_back(id, time);
         else seen->second = std::min(seen->second, time);
     }

@@ -169,7 +169,7 @@ void TournamentManager::AfterUpdate(bool rewardsKnown) {
     if (!rewardsKnown) return;
     for (auto [id, coins] : PendingClaims()) {
         const bool stillOwed = _RewardBO && std::any_of(_RewardBO->rewards.begin(), _RewardBO->rewards.end(),
-                                                        [id](const Reward& r) { return r.tournament_id == id; });
+                                                        [id = id](const Reward& r) { return r.tournament_id == id; });
         if (!stillOwed) ClaimReward(id, coins);
     }
 }
