@@ -108,6 +108,20 @@ std::string ServerProcess::BaseUrl() const { return "http://127.0.0.1:" + std::t
 
 std::string ServerProcess::PublicFile(const std::string& name) const { return dir_ + "/data/public/zorvic/" + name; }
 
+bool ServerProcess::WaitForPublished(const std::function<bool(const std::string& text)>& pred,
+                                     const std::string& file) const {
+    // The deadline only bounds a failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(PublicFile(file), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in && pred(text.str())) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 void ServerProcess::SetNow(int64_t unixSeconds) {
     now_ = unixSeconds;
     const std::string temp = clockFile_ + ".tmp";

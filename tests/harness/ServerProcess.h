@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
     // A plain GET on loopback: answers the status and puts the body in `body`.
     // Any request also makes the server close the tournaments that ended by its clock.
     int Get(const std::string& path, std::string* body = nullptr) const;
+    // Waits until the published `file` (the publisher writes on its own
+    // thread, after the answers) satisfies `pred`; false when a generous
+    // deadline passes first.
+    bool WaitForPublished(const std::function<bool(const std::string& text)>& pred,
+                          const std::string& file = "tournaments.json") const;
     // The server's log so far (one line per request).
     std::string Log() const;
 

@@ -43,6 +43,10 @@ protected:
         server.SetNow(engine::Clock::UnixMs() / 1000);
         ASSERT_EQ(Await(PlayerManager::CreatePLayer(name, avatar)), ResponseBO::success) << name;
         ASSERT_EQ(Await(PlayerManager::SendScore(id, ms)), ResponseBO::success) << name;
+        // The list is published after the answer: the cards read it once it holds the time.
+        ASSERT_TRUE(server.WaitForPublished(
+            [&](const std::string& text) { return text.find("\"u\":\"" + name + "\"") != std::string::npos; }))
+            << name;
         engine::Clock::Advance(1);
     }
     void Refresh() {
