@@ -7,7 +7,7 @@
 add_compile_options(-pthread)
 add_link_options(-pthread)
 # This libc++ lacks the floating from_chars/to_chars; the engine supplies them.
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/engine/platform/web/Charconv.h")
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/engine/platform/web/Charconv.h>")
 # The experimental coroutine header this clang ships is what the engine uses here.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
@@ -17,7 +17,6 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)
 find_package(nlohmann_json 3 CONFIG REQUIRED)
-find_package(SQLite3 REQUIRED)
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static)
