@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstddef>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -38,6 +37,7 @@ engine::AppOptions ToAppOptions(const zorvic::LaunchOptions& o) {
     a.windowHeight = o.windowHeight;
     a.headlessSizeGiven = o.windowGiven;
     a.fixedDt = o.fixedDt;
+    a.windowDraw = o.draw;
     a.maxFrames = static_cast<uint64_t>(o.frames);
     a.stopAtFrame = static_cast<uint64_t>(o.stopAtFrame);
     a.screenshotDir = o.screenshotDir.value_or("");
@@ -45,23 +45,6 @@ engine::AppOptions ToAppOptions(const zorvic::LaunchOptions& o) {
     for (long long f : o.screenshotAt) a.screenshotAt.insert(static_cast<uint64_t>(f));
     if (o.safeArea) a.safeArea = engine::Rect{(*o.safeArea)[0], (*o.safeArea)[1], (*o.safeArea)[2], (*o.safeArea)[3]};
     return a;
-}
-
-// `--draw auto|cpu|gpu`, an engine option the game's parser does not see:
-// taken out of args. False with a message when its value is bad.
-bool TakeWindowDraw(std::vector<std::string>& args, engine::Renderer::WindowDraw& draw, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--draw") continue;
-        const auto value = i + 1 < args.size() ? engine::Renderer::ParseWindowDraw(args[i + 1]) : std::nullopt;
-        if (!value) {
-            error = "bad value for --draw: expected auto, cpu or gpu";
-            return false;
-        }
-        draw = *value;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        --i;
-    }
-    return true;
 }
 
 bool WriteState(const std::string& path, const nlohmann::ordered_json& state) {
@@ -136,9 +119,7 @@ int main(int argc, char** argv) {
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto draw = engine::Renderer::WindowDraw::Auto;
-    std::optional<zorvic::LaunchOptions> options;
-    if (TakeWindowDraw(args, draw, error)) options = zorvic::LaunchOptions::Parse(args, error);
+    std::optional<zorvic::LaunchOptions> options = zorvic::LaunchOptions::Parse(args, error);
     if (!options) {
         std::fprintf(stderr, "zorvic: %s\n\n%s", error.c_str(), zorvic::LaunchOptions::Usage().c_str());
         return 2;
@@ -171,7 +152,6 @@ int main(int argc, char** argv) {
     } preloads;
     engine::App app;
     engine::AppOptions appOptions = ToAppOptions(*options);
-    appOptions.windowDraw = draw;
     if (!app.Init(appOptions, &error)) {
         std::fprintf(stderr, "zorvic: %s\n", error.c_str());
         return 1;

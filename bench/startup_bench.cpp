@@ -87,12 +87,15 @@ double FloorMs() {
 // (x_floor). The counters are the milestones the game reports
 // (milliseconds since the spawn): main, display ready, boot done, first
 // presented frame, first frame that takes a tap. Arg: 0 keeps the data
-// folder between launches, as a player's is; 1 starts each from none.
+// and cache folders between launches, as a player's are; 1 starts each from
+// none, as a first launch after installing does (every sound synthesised).
 void BM_Launch(benchmark::State& state) {
     const bool fresh = state.range(0) != 0;
     const auto data = std::filesystem::temp_directory_path() / "zorvic_bench_launch";
+    const auto cache = data.string() + "_cache";
     const auto report = data.string() + ".json";
     std::filesystem::remove_all(data);
+    std::filesystem::remove_all(cache);
     const double floorMs = FloorMs();
     std::map<std::string, double> sums;
     int runs = 0;
@@ -101,12 +104,13 @@ void BM_Launch(benchmark::State& state) {
         if (fresh) {
             state.PauseTiming();
             std::filesystem::remove_all(data);
+            std::filesystem::remove_all(cache);
             state.ResumeTiming();
         }
         const double start = NowMs();
         const std::string origin = "ZORVIC_LAUNCH_NS=" + std::to_string(static_cast<long long>(start * 1e6));
-        if (!Run({ZORVIC_APP, "--headless", "--frames", "2", "--data-dir", data.string(), "--seed", "1", "--state-out",
-                  report},
+        if (!Run({ZORVIC_APP, "--headless", "--frames", "2", "--data-dir", data.string(), "--cache-dir", cache, "--seed",
+                  "1", "--state-out", report},
                  {origin})) {
             state.SkipWithError("the game did not start or exit cleanly");
             return;
@@ -126,6 +130,7 @@ void BM_Launch(benchmark::State& state) {
     state.counters["floor_ms"] = floorMs;
     if (floorMs > 0) state.counters["x_floor"] = spentMs / static_cast<double>(state.iterations()) / floorMs;
     std::filesystem::remove_all(data);
+    std::filesystem::remove_all(cache);
     std::filesystem::remove(report);
 }
 BENCHMARK(BM_Launch)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Storage.h"
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -327,12 +328,30 @@ constexpr char kCacheMagic[4] = {'Z', 'S', 'N', 'D'};
 
 using ClipFuture = std::shared_future<std::shared_ptr<const AudioClip>>;
 
+// A clip the warm-up has still to render. Whoever claims it first renders
+// it: the worker in its turn, or a Get that cannot wait for the queue.
+struct Job {
+    std::string name;
+    std::promise<std::shared_ptr<const AudioClip>> promise;
+    std::atomic<bool> claimed{false};
+};
+
 struct Bank {
     std::mutex mutex;
     std::map<std::string, ClipFuture, std::less<>> clips;
-    // Joined at exit by its destructor.
+    std::map<std::string, std::shared_ptr<Job>, std::less<>> pending;
+    std::filesystem::path cacheDir;
+    // At exit the worker stops after its current clip: the rest are not
+    // worth the wait, and render when asked or on the next launch.
+    std::atomic<bool> stopping{false};
+    // Joined by StopWarming, else at exit by its destructor.
     std::future<void> worker;
+    ~Bank() { stopping = true; }
 };
+
+void Render(Job& job, const std::filesystem::path& cacheDir) {
+    job.promise.set_value(SoundBank::LoadOrRender(job.name, *SoundBank::Recipe(job.name), cacheDir));
+}
 
 Bank& TheBank() {
     static Bank bank;
@@ -416,29 +435,57 @@ uint64_t SoundBank::Key(const SynthSpec& spec) {
 
 void SoundBank::Warm(const std::filesystem::path& cacheDir) {
     Bank& bank = TheBank();
-    std::vector<std::pair<std::string, std::shared_ptr<std::promise<std::shared_ptr<const AudioClip>>>>> jobs;
+    std::lock_guard<std::mutex> lock(bank.mutex);
+    if (bank.worker.valid()) return;
+    std::vector<std::shared_ptr<Job>> jobs;
+    for (const std::string& name : Names()) {
+        if (bank.clips.count(name)) continue;
+        auto job = std::make_shared<Job>();
+        job->name = name;
+        bank.clips.emplace(name, job->promise.get_future().share());
+        bank.pending.emplace(name, job);
+        jobs.push_back(std::move(job));
+    }
+    bank.cacheDir = cacheDir;
+    bank.worker = std::async(std::launch::async, [&bank, jobs = std::move(jobs), cacheDir] {
+        for (const auto& job : jobs) {
+            if (bank.stopping) return;
+            if (!job->claimed.exchange(true)) Render(*job, cacheDir);
+        }
+    });
+}
+
+void SoundBank::StopWarming() {
+    Bank& bank = TheBank();
+    bank.stopping = true;
+    std::future<void> worker;
     {
         std::lock_guard<std::mutex> lock(bank.mutex);
-        if (bank.worker.valid()) return;
-        for (const std::string& name : Names()) {
-            if (bank.clips.count(name)) continue;
-            auto promise = std::make_shared<std::promise<std::shared_ptr<const AudioClip>>>();
-            bank.clips.emplace(name, promise->get_future().share());
-            jobs.emplace_back(name, std::move(promise));
-        }
-        bank.worker = std::async(std::launch::async, [jobs = std::move(jobs), cacheDir] {
-            for (const auto& [name, promise] : jobs) promise->set_value(LoadOrRender(name, *Recipe(name), cacheDir));
-        });
+        if (!bank.worker.valid()) return;
+        worker = std::move(bank.worker);
+        // Warm stays a no-op: the clips it queued are claimed by Get.
+        bank.worker = std::async(std::launch::deferred, [] {});
     }
+    worker.wait();
 }
 
 std::shared_ptr<const AudioClip> SoundBank::Get(std::string_view name) {
     Bank& bank = TheBank();
     ClipFuture clip;
+    std::shared_ptr<Job> claimed;
+    std::filesystem::path cacheDir;
     {
         std::lock_guard<std::mutex> lock(bank.mutex);
+        cacheDir = bank.cacheDir;
         if (auto it = bank.clips.find(name); it != bank.clips.end()) {
             clip = it->second;
+            // Not reached by the warm-up yet: rendered here rather than
+            // after every clip queued before it.
+            if (auto job = bank.pending.find(name); job != bank.pending.end()) {
+                claimed = job->second;
+                bank.pending.erase(job);
+                if (claimed->claimed.exchange(true)) claimed.reset();
+            }
         } else {
             std::optional<SynthSpec> recipe = Recipe(name);
             if (!recipe) return nullptr;
@@ -447,6 +494,7 @@ std::shared_ptr<const AudioClip> SoundBank::Get(std::string_view name) {
             clip = bank.clips.emplace(std::string(name), ready.get_future().share()).first->second;
         }
     }
+    if (claimed) Render(*claimed, cacheDir);
     return clip.get();
 }
 

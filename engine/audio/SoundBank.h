@@ -27,6 +27,9 @@ public:
     // Rendered clips are kept under cacheDir (none when empty) and read back
     // on the next launch while their recipe is unchanged.
     static void Warm(const std::filesystem::path& cacheDir);
+    // Stops the warm-up after the clip it is rendering and waits for it,
+    // before the process exits. A clip it did not reach renders when asked.
+    static void StopWarming();
     // The cached render of a recipe under cacheDir, or a fresh render that is
     // then cached there; a file of another recipe or a damaged one is replaced.
     static std::shared_ptr<const AudioClip> LoadOrRender(const std::string& name, const SynthSpec& recipe,

@@ -19,6 +19,10 @@ Scene::Scene(Vec2 canvasSize) : canvasSize_(canvasSize) {
 Scene::~Scene() {
     root_->RunOnDestroy();
     runners_.clear();
+    // Unregistering one by one would search the whole list per component:
+    // while the tree goes, root_ is already null and nothing is left to
+    // unregister from.
+    components_.clear();
     root_.reset();
     if (current_ == this) current_ = nullptr;
 }
@@ -55,6 +59,7 @@ void Scene::EndBuild() {
 void Scene::Register(Component* c) { components_.push_back(c); }
 
 void Scene::Unregister(Component* c) {
+    if (!root_) return;
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) components_.erase(it);
     for (std::vector<Component*>* pass : passes_) std::replace(pass->begin(), pass->end(), c, static_cast<Component*>(nullptr));

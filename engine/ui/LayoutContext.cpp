@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ComponentOf.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 namespace {
 
 float OwnPreferred(const GameObject& go, int axis) {
-    const Text* text = go.GetComponent<Text>();
+    const Text* text = ComponentOf<Text>(go);
     bool fitsItself = text && (axis == 0 ? text->fitWidth : text->fitHeight);
     if (text && text->enabled() && !fitsItself) return AxisOf(text->PreferredSize(), axis);
     return AxisOf(go.Transform().Size(), axis);
@@ -41,7 +42,7 @@ LayoutSizes LayoutContext::SizesOf(const GameObject& go, int axis) const {
         s = it->second.sizes[axis];
     else
         s.preferred = OwnPreferred(go, axis);
-    const LayoutElement* le = go.GetComponent<LayoutElement>();
+    const LayoutElement* le = ComponentOf<LayoutElement>(go);
     if (le && le->enabled()) {
         Override(s.min, axis == 0 ? le->minWidth : le->minHeight);
         Override(s.preferred, axis == 0 ? le->preferredWidth : le->preferredHeight);

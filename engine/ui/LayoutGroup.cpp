@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ComponentOf.h"
 #include "engine/ui/LayoutContext.h"
 #include "engine/ui/LayoutElement.h"
 
@@ -10,7 +11,7 @@ std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
     std::vector<GameObject*> out;
     for (GameObject* child : gameObject()->Children()) {
         if (!child->activeSelf()) continue;
-        const LayoutElement* le = child->GetComponent<LayoutElement>();
+        const LayoutElement* le = ComponentOf<LayoutElement>(*child);
         if (le && le->enabled() && le->ignoreLayout) continue;
         out.push_back(child);
     }

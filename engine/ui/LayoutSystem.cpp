@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ComponentOf.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutContext.h"
 #include "engine/ui/LayoutGroup.h"
@@ -19,7 +20,7 @@ struct Node {
 
 template <class T>
 T* EnabledOn(const GameObject& go) {
-    T* c = go.GetComponent<T>();
+    T* c = ComponentOf<T>(go);
     return (c && c->enabled()) ? c : nullptr;
 }
 

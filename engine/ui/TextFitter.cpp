@@ -1,6 +1,7 @@
 #include "engine/ui/TextFitter.h"
 
 #include "engine/core/Scene.h"
+#include "engine/ui/ComponentOf.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -21,9 +22,10 @@ void Fit(Text& text) {
 void FitActive(const GameObject& go) {
     if (!go.activeSelf()) return;
     for (const auto& c : go.Components())
-        if (auto* text = dynamic_cast<Text*>(c.get());
-            text && text->IsActiveAndEnabled() && (text->fitWidth || text->fitHeight))
-            Fit(*text);
+        if (IsA<Text>(*c)) {
+            auto* text = static_cast<Text*>(c.get());
+            if (text->IsActiveAndEnabled() && (text->fitWidth || text->fitHeight)) Fit(*text);
+        }
     for (size_t i = 0; i < go.ChildCount(); ++i) FitActive(*go.Child(i));
 }
 

@@ -73,6 +73,8 @@ std::string LaunchOptions::Usage() {
            "  --state-out FILE         write the final state as JSON at exit\n"
            "  --window WxH             window size in pixels (default 540x960;\n"
            "                           headless frames default to 1080x1920)\n"
+           "  --draw auto|cpu|gpu      how a window is drawn: gpu through SDL's renderer, cpu by our\n"
+           "                           rasteriser; auto takes cpu when the only OpenGL is a software one\n"
            "  --safe-area X,Y,W,H      safe area in screen pixels (origin bottom-left), to test notches\n"
            "  --clock-offset SECONDS   move the game's clock (e.g. 7200 for the next short gift)\n"
            "  --open VIEW              open a screen after start-up: " + OpenList() + "\n"
@@ -106,6 +108,12 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
              const auto& names = OpenableViews();
              o.open = v;
              return std::find(names.begin(), names.end(), v) != names.end();
+         }},
+        {"--draw",
+         [&](const std::string& v) {
+             const auto draw = engine::Renderer::ParseWindowDraw(v);
+             if (draw) o.draw = *draw;
+             return draw.has_value();
          }},
         {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
         {"--stop-at-frame", [&](const std::string& v) { return ParseNumber(v, o.stopAtFrame) && o.stopAtFrame > 0; }},

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Renderer.h"
+
 namespace zorvic {
 
 // What the command line asked for.
@@ -31,6 +33,8 @@ struct LaunchOptions {
     // --window was given: headless runs then draw frames of that size.
     bool windowGiven = false;
     bool verbose = false;
+    // How a window is drawn (--draw); Auto also reads ZORVIC_WINDOW_DRAW.
+    engine::Renderer::WindowDraw draw = engine::Renderer::WindowDraw::Auto;
     // Test notches: x,y,w,h in canvas units.
     std::optional<std::vector<float>> safeArea;
     bool showcase = false;

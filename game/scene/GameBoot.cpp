@@ -87,6 +87,7 @@ void GameBoot::StartPreloads(const LaunchOptions& o) {
 std::string GameBoot::StorePath() { return engine::Storage::DataDir() + "/prefs.sqlite"; }
 
 void GameBoot::FinishPreloads() {
+    engine::SoundBank::StopWarming();
     LevelManager::FinishPreload();
     engine::HttpClient::FinishLoading();
 }

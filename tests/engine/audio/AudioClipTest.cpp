@@ -188,11 +188,18 @@ TEST(SoundBankTest, CachedClipsAreReadBackUntilTheRecipeChanges) {
     std::filesystem::remove_all(dir);
 }
 
+// Whichever renders a clip (the warm-up, or a Get that came first, also
+// after the warm-up was stopped), it is the synthesiser's render.
 TEST(SoundBankTest, WarmedClipsAreTheRenderedOnes) {
     SoundBank::Warm("");
-    for (const std::string& name : SoundBank::Names()) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(SoundBank::Get(name)->samples(), Synthesizer::Render(*SoundBank::Recipe(name)));
+    const std::vector<std::string>& names = SoundBank::Names();
+    const std::string& last = names.back();
+    EXPECT_EQ(SoundBank::Get(last)->samples(), Synthesizer::Render(*SoundBank::Recipe(last)));
+    SoundBank::StopWarming();
+    SoundBank::Warm("");
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        SCOPED_TRACE(*it);
+        EXPECT_EQ(SoundBank::Get(*it)->samples(), Synthesizer::Render(*SoundBank::Recipe(*it)));
     }
 }
 

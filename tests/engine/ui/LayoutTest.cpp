@@ -6,9 +6,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ComponentOf.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -231,6 +233,28 @@ TEST_F(LayoutTest, IgnoredAndInactiveChildrenTakeNoPlace) {
     scene.Frame(0.016f);
     ExpectPlacement(PlacementIn(*group, *c[3]), {{0, 50}, {50, 40}}, 3);
     EXPECT_EQ(c[1]->Transform().Position().xy(), Vec2(7, 7));
+}
+
+// The layout passes' lookup answers as GetComponent does: the first component
+// of a kind or of a kind derived from it, asked again once its type is known.
+TEST_F(LayoutTest, ComponentLookupFindsWhatGetComponentFinds) {
+    GameObject* a = scene.CreateObject("A");
+    a->AddComponent<Image>();
+    a->AddComponent<VerticalLayoutGroup>();
+    a->AddComponent<LayoutElement>();
+    a->AddComponent<HorizontalLayoutGroup>();
+    GameObject* b = scene.CreateObject("B");
+    b->AddComponent<ContentSizeFitter>();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (GameObject* go : {a, b}) {
+            EXPECT_EQ(ComponentOf<LayoutGroup>(*go), go->GetComponent<LayoutGroup>());
+            EXPECT_EQ(ComponentOf<HorizontalLayoutGroup>(*go), go->GetComponent<HorizontalLayoutGroup>());
+            EXPECT_EQ(ComponentOf<LayoutElement>(*go), go->GetComponent<LayoutElement>());
+            EXPECT_EQ(ComponentOf<ContentSizeFitter>(*go), go->GetComponent<ContentSizeFitter>());
+        }
+    }
+    EXPECT_NE(ComponentOf<LayoutGroup>(*a), nullptr);
+    EXPECT_EQ(ComponentOf<LayoutGroup>(*b), nullptr);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(LaunchOptionsTest, ReadsEveryFlag) {
                                    "--lang", "pt-BR", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--config", "c.json",
                                    "--screenshot-dir", "shots", "--screenshot-every", "30", "--screenshot-at", "1,5,9",
                                    "--state-out", "s.json", "--window", "720x1280", "--safe-area", "0,80,1080,1740",
-                                   "--clock-offset", "-7200", "--open", "daily-gift"},
+                                   "--clock-offset", "-7200", "--open", "daily-gift", "--draw", "cpu"},
                                   error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless && o->autoplay && o->debug);
@@ -30,6 +30,7 @@ TEST(LaunchOptionsTest, ReadsEveryFlag) {
     EXPECT_TRUE(o->windowGiven);
     EXPECT_EQ(o->clockOffset, -7200);
     EXPECT_EQ(*o->open, "daily-gift");
+    EXPECT_EQ(o->draw, engine::Renderer::WindowDraw::Cpu);
     ASSERT_TRUE(o->safeArea);
     EXPECT_FLOAT_EQ((*o->safeArea)[3], 1740);
 }
@@ -49,6 +50,8 @@ TEST(LaunchOptionsTest, RefusesUnknownFlagsAndBadValuesWithAMessage) {
         {{"--clock-offset", "2h"}, "bad value for --clock-offset"},
         {{"--clock-offset", "9999999999"}, "bad value for --clock-offset"},
         {{"--open", "nowhere"}, "bad value for --open"},
+        {{"--draw", "opengl"}, "bad value for --draw"},
+        {{"--draw"}, "missing value for --draw"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
