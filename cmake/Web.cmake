@@ -3,16 +3,15 @@
 # Each gets the target name the native build uses, so the engine's and the
 # game's CMake files stay the same.
 
-# Threads run as web workers on shared memory (see the README's Decisions).
-add_compile_options(-pthread)
-add_link_options(-pthread)
+# No threads: background jobs run on the page's thread, so the page needs no
+# shared memory and no cross-origin isolation (see the README's Decisions).
 # This libc++ lacks the floating from_chars/to_chars; the engine supplies them.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/engine/platform/web/Charconv.h>")
 # The experimental coroutine header this clang ships is what the engine uses here.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-set(THREADS_PREFER_PTHREAD_FLAG ON)
-find_package(Threads REQUIRED)
+# The engine links Threads::Threads on every platform; here it adds nothing.
+add_library(Threads::Threads INTERFACE IMPORTED)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)

@@ -289,7 +289,8 @@ std::shared_ptr<const HeaderList> StaticFiles::Headers(const std::string& path, 
     if (vary) h.emplace_back("Vary", "Accept-Encoding");
     h.emplace_back("X-Content-Type-Options", "nosniff");
     if (kind_ == Kind::Web) {
-        // Cross-origin isolation lets the page run threads.
+        // Cross-origin isolation: the thread-free page needs none (a LAN address
+        // over plain http gets none); harmless, and ready for a threaded build.
         h.emplace_back("Cross-Origin-Opener-Policy", "same-origin");
         h.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
     }

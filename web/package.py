@@ -15,7 +15,7 @@ import subprocess
 import sys
 import zlib
 
-EMITTED = ["app.js", "app.wasm", "app.worker.js", "app.data"]
+EMITTED = ["app.js", "app.wasm", "app.data"]
 COMPRESSED = (".js", ".wasm", ".data", ".html", ".webmanifest", ".json", ".css")
 ICON_SIZES = [48, 72, 96, 144, 192, 512]
 

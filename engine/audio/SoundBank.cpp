@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "engine/audio/Synthesizer.h"
+#include "engine/core/Background.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
@@ -436,6 +437,10 @@ uint64_t SoundBank::Key(const SynthSpec& spec) {
 void SoundBank::Warm(const std::filesystem::path& cacheDir) {
     Bank& bank = TheBank();
     std::lock_guard<std::mutex> lock(bank.mutex);
+#ifdef ZORVIC_NO_THREADS
+    // No thread to warm them on: each clip renders when first asked for.
+    bank.cacheDir = cacheDir;
+#else
     if (bank.worker.valid()) return;
     std::vector<std::shared_ptr<Job>> jobs;
     for (const std::string& name : Names()) {
@@ -447,12 +452,13 @@ void SoundBank::Warm(const std::filesystem::path& cacheDir) {
         jobs.push_back(std::move(job));
     }
     bank.cacheDir = cacheDir;
-    bank.worker = std::async(std::launch::async, [&bank, jobs = std::move(jobs), cacheDir] {
+    bank.worker = RunInBackground([&bank, jobs = std::move(jobs), cacheDir] {
         for (const auto& job : jobs) {
             if (bank.stopping) return;
             if (!job->claimed.exchange(true)) Render(*job, cacheDir);
         }
     });
+#endif
 }
 
 void SoundBank::StopWarming() {
@@ -489,8 +495,10 @@ std::shared_ptr<const AudioClip> SoundBank::Get(std::string_view name) {
         } else {
             std::optional<SynthSpec> recipe = Recipe(name);
             if (!recipe) return nullptr;
+            // Not warmed (no warm-up ran, or none runs without threads): read
+            // back from the cache or rendered here.
             std::promise<std::shared_ptr<const AudioClip>> ready;
-            ready.set_value(AudioClip::Synth(*recipe, std::string(name)));
+            ready.set_value(LoadOrRender(std::string(name), *recipe, cacheDir));
             clip = bank.clips.emplace(std::string(name), ready.get_future().share()).first->second;
         }
     }

@@ -19,13 +19,14 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Storage.h"
 
-// A browser build without threads commits on the calling thread.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A build without threads commits on the calling thread.
+#ifdef ZORVIC_NO_THREADS
 #define ZORVIC_STORE_INLINE 1
 #else
 #include <thread>

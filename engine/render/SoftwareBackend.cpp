@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Background.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/RasterKernels.h"
 #include "engine/render/RowSpans.h"
@@ -448,10 +449,15 @@ SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
     if (bytes >= kHugePage) madvise(pixels, bytes, MADV_HUGEPAGE);
 #endif
     pixels_.reset(pixels);
-    frame_->firstTouch = std::thread([pixels, bytes] {
+    auto touch = [pixels, bytes] {
         auto* bytesOf = static_cast<volatile uint8_t*>(pixels);
         for (size_t i = 0; i < bytes; i += 4096) bytesOf[i] = 0;
-    });
+    };
+#ifdef ZORVIC_NO_THREADS
+    touch();
+#else
+    frame_->firstTouch = std::thread(touch);
+#endif
     surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, static_cast<int>(pitch),
                                                       SDL_PIXELFORMAT_ARGB8888));
 }
@@ -472,6 +478,9 @@ SoftwareBackend::SoftwareBackend(SDL_Surface* target, int threads, int bands)
 
 void SoftwareBackend::StartThreads(int threads, int bands) {
     frame_->threads = threads > 0 ? threads : MachineThreads();
+#ifdef ZORVIC_NO_THREADS
+    frame_->threads = 1;  // every band on the calling thread
+#endif
     // Many bands per thread even out bands of unequal cost (measured: 8 per
     // thread beats 2 or 4); walking a frame's calls past a band costs little.
     frame_->bands = bands > 0 ? bands : frame_->threads * 8;

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 
@@ -35,7 +36,7 @@ void FileUtils::WriteToFileInBackground(WriteFileParameters parameters) {
     std::lock_guard<std::mutex> lock(pending.mutex);
     std::erase_if(pending.futures,
                   [](auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    pending.futures.push_back(std::async(std::launch::async, [p = std::move(parameters)] { return WriteToFile(p); }));
+    pending.futures.push_back(engine::RunInBackground([p = std::move(parameters)] { return WriteToFile(p); }));
 }
 
 void FileUtils::WaitForWrites() {

@@ -4,6 +4,7 @@
 #include <future>
 #include <mutex>
 
+#include "engine/core/Background.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Allocator.h"
@@ -83,7 +84,7 @@ std::future<LevelManager::Candidates> gPreload;
 void LevelManager::PreloadCatalogue() {
     std::lock_guard<std::mutex> lock(gPreloadMutex);
     if (gPreload.valid()) return;
-    gPreload = std::async(std::launch::async, &LevelManager::ReadCandidates);
+    gPreload = engine::RunInBackground(&LevelManager::ReadCandidates);
 }
 
 bool LevelManager::IsPlayable(const LevelsBO& levels) {

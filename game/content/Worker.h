@@ -7,20 +7,22 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Background.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Task.h"
 
 namespace zorvic {
 
 // Work too heavy for a frame (parsing and checking a large download) runs on
-// a short-lived thread; its value comes back as a Task completed on the main
-// thread. `work` must not touch game state: it gets everything by value.
+// a short-lived thread (at once, in a build without threads); its value comes
+// back as a Task completed on the main thread, never inside Run. `work` must
+// not touch game state: it gets everything by value.
 class Worker {
 public:
     template <class F, class R = std::invoke_result_t<F&>>
     static engine::Task<R> Run(F work) {
         engine::Task<R> task;
-        Keep(std::async(std::launch::async, [work = std::move(work), task]() mutable {
+        Keep(engine::RunInBackground([work = std::move(work), task]() mutable {
             // Shared, so a large value is not copied on its way to the main thread.
             auto value = std::make_shared<R>(work());
             engine::MainThread::Post([task, value] { task.SetResult(std::move(*value)); });

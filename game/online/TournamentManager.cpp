@@ -5,6 +5,7 @@
 #include <future>
 #include <set>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Clock.h"
@@ -71,7 +72,7 @@ engine::Routine TournamentManager::UpdateTournaments(std::shared_ptr<UpdateOutco
     // Written out on the worker as well: a list of megabytes takes longer than a frame to turn into
     // text. It is a cache: never written to a nearly full disk.
     auto write = std::make_shared<std::future<bool>>(
-        std::async(std::launch::async, [list = _tournamentBOs, path = PATH()] {
+        engine::RunInBackground([list = _tournamentBOs, path = PATH()] {
             std::string text = TournamentBO::ListToJson(list);
             if (!engine::Storage::RoomForCache(engine::Storage::CacheDir(), text.size())) return false;
             return FileUtils::WriteToFile(WriteFileParameters(std::move(text), path));

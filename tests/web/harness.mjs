@@ -42,8 +42,8 @@ export async function startServer({ server, webRoot }) {
   };
 }
 
-export async function launchBrowser() {
-  const args = [
+export async function launchBrowser(extraArgs = []) {
+  const args = [...extraArgs,
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--disable-default-apps', '--mute-audio', '--autoplay-policy=no-user-gesture-required',

@@ -76,10 +76,14 @@ test('the page loads and draws on a phone and on a tablet, sharp at the screen d
 test('autoplay passes levels, and a reload keeps the level and the coins', async () => {
   const { context, page } = await openPage();
   await page.goto(server.url + '?autoplay=1&seed=3');
-  const played = await waitState(page, (s) => s.current_level_index >= 2, 'two levels passed');
+  await waitState(page, (s) => s.current_level_index >= 2, 'two levels passed');
   await shot(page, 'autoplay');
-  // Stop playing on: reload without autoplay once everything committed is stored.
-  await saved(page);
+  // The state and "everything committed is stored" read in one go on the
+  // page's thread (the game runs there): every value of it is committed.
+  const handle = await page.waitForFunction(() => (window.zorvic.saved() ? window.zorvic.state() : null),
+                                            { timeout: 60000, polling: 50 });
+  const played = await handle.jsonValue();
+  // Stop playing on: reload without autoplay.
   await page.goto('about:blank');
   await page.goto(server.url);
   const reloaded = await waitState(page, (s) => s.frames > 5, 'the game back');
@@ -214,6 +218,36 @@ test('storage refused: the game runs and warns that progress cannot be saved', a
   assert.ok(log.some((l) => /PreferenceStore/.test(l)), log.join('\n'));
   await shot(page, 'storage-refused');
   await context.close();
+});
+
+test('a phone on the local network: plain http from an address that is not loopback, without cross-origin isolation, plays and keeps its progress', async () => {
+  // A name that is not loopback makes an insecure origin, as a LAN address is.
+  const lan = await launchBrowser([`--host-resolver-rules=MAP zorvic-lan.test 127.0.0.1`]);
+  try {
+    const context = await lan.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.setViewport(PHONE);
+    const url = server.url.replace('127.0.0.1', 'zorvic-lan.test');
+    await page.goto(url + '?autoplay=1&seed=5');
+    const origin = await page.evaluate(() => ({ secure: isSecureContext, isolated: self.crossOriginIsolated }));
+    assert.deepEqual(origin, { secure: false, isolated: false });
+    await waitState(page, (s) => s.current_level_index >= 1, 'a level passed');
+    const png = await shot(page, 'lan');
+    assert.ok(distinctColours(png) > 20, 'the screenshot is not blank');
+    const handle = await page.waitForFunction(() => (window.zorvic.saved() ? window.zorvic.state() : null),
+                                              { timeout: 60000, polling: 50 });
+    const played = await handle.jsonValue();
+    await page.goto('about:blank');
+    await page.goto(url);
+    const reloaded = await waitState(page, (s) => s.frames > 5, 'the game back');
+    assert.ok(reloaded.current_level_index >= played.current_level_index, JSON.stringify({ played, reloaded }));
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    await lan.close();
+  }
 });
 
 test('a browser without WebGL, and a failed download, get a readable message instead of a black screen', async () => {

@@ -31,10 +31,6 @@
     show('Zorvic cannot run in this browser: WebGL is off or missing. Turn on hardware acceleration, or open it in an up-to-date browser.', false);
     return;
   }
-  if (!self.crossOriginIsolated) {
-    show('Zorvic cannot start from this address: the page must be served by zorvic-server (it sends the isolation headers the game needs).', false);
-    return;
-  }
 
   // The URL's parameters as the command line takes them: ?autoplay=1&seed=7&lang=fr&open=shop&clock-offset=7200
   const SWITCHES = ['autoplay', 'verbose'];
@@ -128,7 +124,6 @@
     canvas,
     arguments: args,
     locateFile: (path) => FILES[path] || path,
-    mainScriptUrlOrBlob: FILES['app.js'],
     preRun: [mountStorage],
     // Navigation to main, for the startup figures of scripts/web-bench.
     onRuntimeInitialized: () => { window.zorvic.mainAt = performance.now(); },
