@@ -307,6 +307,13 @@ constexpr int kRanked = 100'000;
 // One player among 100,000 ranked ones posts a time that is still the worst
 // (a little better than its last, so the tree changes too) and is answered
 // its rank, straight on the service.
+// A tournament with kRanked players holding a time.
+int64_t RankedTournament(BenchStorage& storage, GameService& service) {
+    const int64_t tournament = service.CreateTournament(OneList(100'000'000));
+    for (int first = 0; first < kRanked; first += 10'000) AddPlayers(*storage.db(), tournament, 10'000, first);
+    return tournament;
+}
+
 void BottomPost(benchmark::State& state, bool postgres) {
     BenchStorage storage(postgres);
     if (!storage.db()) {
@@ -315,8 +322,7 @@ void BottomPost(benchmark::State& state, bool postgres) {
     }
     ManualClock clock(kStart);
     GameService service(*storage.db(), clock, BenchSettings());
-    const int64_t tournament = service.CreateTournament(OneList(100'000'000));
-    for (int first = 0; first < kRanked; first += 10'000) AddPlayers(*storage.db(), tournament, 10'000, first);
+    const int64_t tournament = RankedTournament(storage, service);
     const std::string last = AddPlayers(*storage.db(), 0, 1, kRanked).at(0);
     int64_t score = std::numeric_limits<int32_t>::max();
     int64_t ts = kStart;
@@ -339,8 +345,7 @@ void CountAhead(benchmark::State& state, bool postgres) {
     }
     ManualClock clock(kStart);
     GameService service(*storage.db(), clock, BenchSettings());
-    const int64_t tournament = service.CreateTournament(OneList(100'000'000));
-    for (int first = 0; first < kRanked; first += 10'000) AddPlayers(*storage.db(), tournament, 10'000, first);
+    const int64_t tournament = RankedTournament(storage, service);
     for (auto _ : state) {
         storage.db()->Run([&](Transaction& tx) {
             benchmark::DoNotOptimize(
