@@ -208,6 +208,11 @@ public:
     }
 
     void Read(const std::function<void(Transaction&)>& body) override {
+        // Each connection to ":memory:" is a database of its own: reads share the writer's.
+        if (path_ == ":memory:") {
+            Run(body);
+            return;
+        }
         std::unique_ptr<SqliteConnection> reader = TakeReader();
         try {
             // One read transaction: every statement sees the same snapshot.
