@@ -53,6 +53,10 @@ public:
         long long decoyTiles = 0;  // sum of the levels' fakeTileCount
     };
 
+    // Names the rules a text was checked against: bump it with any rule
+    // change, so a text remembered as checked is checked again.
+    static constexpr int kVersion = 1;
+
     explicit CatalogueRules(const nlohmann::ordered_json& document);
 
     void Check();

@@ -11,6 +11,7 @@
 #include "engine/platform/HttpTask.h"
 #include "engine/platform/Storage.h"
 #include "game/content/CatalogueRules.h"
+#include "game/content/CheckedCatalogues.h"
 #include "game/content/Worker.h"
 #include "game/common/FileUtils.h"
 #include "game/common/GameSettings.h"
@@ -27,25 +28,32 @@ std::string LevelManager::URL(const std::string& code) {
     return GameSettings::LevelContentHost() + path;
 }
 
-std::optional<LevelsBO> LevelManager::CheckCatalogue(const std::string& text, std::string& error) {
+std::optional<LevelsBO> LevelManager::CheckCatalogue(const std::string& text, std::string& error, Checks checks) {
     const auto json = engine::ParseJson<nlohmann::ordered_json>(text, &error);
     if (!json) {
         error = "not valid JSON: " + error;
         return std::nullopt;
     }
     // The same rules as validate-content: a catalogue that would hang, exhaust
-    // memory or leave a level that cannot be finished is never used.
-    CatalogueRules rules(*json);
-    rules.Check();
-    if (auto fault = rules.FirstUnplayable()) {
-        error = *fault;
-        return std::nullopt;
+    // memory or leave a level that cannot be finished is never used. A text
+    // that passed them before, byte for byte, is not checked again.
+    const std::string key = checks == Checks::Full ? "" : CheckedCatalogues::Key(text);
+    const bool known = checks == Checks::UnlessKnown && CheckedCatalogues::Known(key);
+    if (!known) {
+        CatalogueRules rules(*json);
+        rules.Check();
+        if (auto fault = rules.FirstUnplayable()) {
+            error = *fault;
+            return std::nullopt;
+        }
     }
-    return LevelsBO::FromJson(*json, &error);
+    std::optional<LevelsBO> levels = LevelsBO::FromJson(*json, &error);
+    if (levels && !known && checks != Checks::Full) CheckedCatalogues::Remember(key);
+    return levels;
 }
 
 std::optional<LevelsBO> LevelManager::ReadCatalogue(const std::string& text, std::string& error) {
-    auto levels = CheckCatalogue(text, error);
+    auto levels = CheckCatalogue(text, error, Checks::Full);
     if (levels) levels->Initialization();
     return levels;
 }
@@ -67,11 +75,11 @@ LevelManager::Candidates LevelManager::ReadCandidates() {
     c.dataDir = engine::Storage::DataDir();
     if (auto text = engine::Storage::ReadResourceText(LocalName)) {
         c.shippedFound = true;
-        c.shipped = CheckCatalogue(*text, c.shippedError);
+        c.shipped = CheckCatalogue(*text, c.shippedError, Checks::UnlessKnown);
     }
     if (auto cached = FileUtils::GetStoredFileText(PATH())) {
         c.cachedFound = true;
-        c.cached = CheckCatalogue(*cached, c.cachedError);
+        c.cached = CheckCatalogue(*cached, c.cachedError, Checks::UnlessKnown);
     }
     return c;
 }
@@ -238,7 +246,7 @@ engine::Routine LevelManager::DownloadRoutine(std::string url, std::string path)
     // Named, not a temporary of the co_await: GCC 12 destroys a capturing lambda in that place twice.
     auto check = [text = response.body] {
         Checked result;
-        result.levels = CheckCatalogue(text, result.error);
+        result.levels = CheckCatalogue(text, result.error, Checks::FullAndRemember);
         return result;
     };
     engine::Task<Checked> checking = Worker::Run(std::move(check));

@@ -66,8 +66,11 @@ public:
 
 private:
     engine::Routine DownloadRoutine(std::string url, std::string path);
+    // Downloads are always checked in full, and remembered once they pass;
+    // the shipped and cached copies are checked unless their text passed before.
+    enum class Checks { Full, FullAndRemember, UnlessKnown };
     // A catalogue from text, checked but not initialised: it does not depend on the language.
-    static std::optional<LevelsBO> CheckCatalogue(const std::string& text, std::string& error);
+    static std::optional<LevelsBO> CheckCatalogue(const std::string& text, std::string& error, Checks checks);
     static Candidates ReadCandidates();
     static bool IsPlayable(const LevelsBO& levels);
     // The candidate plays the device language (or its English stand-in) at

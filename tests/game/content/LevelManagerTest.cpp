@@ -10,6 +10,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
 #include "game/common/FileUtils.h"
+#include "game/content/CheckedCatalogues.h"
 #include "game/common/LocalizationManager.h"
 #include "game/common/PreferenceKeys.h"
 #include "harness/TestHttpServer.h"
@@ -245,6 +246,60 @@ TEST_F(LevelManagerTest, APreloadForOtherFoldersIsNotPlayed) {
     UseSmallCatalogue();
     manager->ResetCatalogue();
     EXPECT_EQ(manager->GetLevels().LastIndexForLocalization(), 4);
+}
+
+// A start reads the shipped and cached copies without the content rules
+// only when their exact text passed them before; any other text, and every
+// download, is checked in full.
+TEST_F(LevelManagerTest, OnlyATextThatPassedTheRulesBeforeSkipsThem) {
+    UseSmallCatalogue();
+    ASSERT_EQ(manager->GetLevels().LastIndexForLocalization(), 4);
+    EXPECT_TRUE(CheckedCatalogues::Known(CheckedCatalogues::Key(kCatalogue)));
+    // Parses as records, but its last answer can never be rebuilt.
+    std::string unplayable = kCatalogue;
+    unplayable.replace(unplayable.find("PUMA"), 4, "   ");
+    const auto lastAnswer = [this] { return manager->GetLevels().GetListFromID("e")->answers.at(0); };
+
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), unplayable));
+    manager->ResetCatalogue();
+    EXPECT_EQ(lastAnswer(), "PUMA") << "an unknown cache is checked and refused";
+    EXPECT_FALSE(CheckedCatalogues::Known(CheckedCatalogues::Key(unplayable)));
+
+    // Remembered as passed (so this device once checked it): read as it stands.
+    CheckedCatalogues::Remember(CheckedCatalogues::Key(unplayable));
+    manager->ResetCatalogue();
+    EXPECT_EQ(lastAnswer(), "   ");
+
+    // The same text downloaded is checked all the same.
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(LevelManager::PATH(), kCatalogue));
+    manager->ResetCatalogue();
+    server.Route("GET", path, {200, unplayable});
+    Focus();
+    ASSERT_TRUE(DownloadDone());
+    EXPECT_FALSE(manager->IsReady());
+    EXPECT_EQ(lastAnswer(), "PUMA");
+}
+
+// The build checks the shipped catalogue and stamps its key beside it.
+TEST_F(LevelManagerTest, TheBuildStampsTheShippedCatalogueAsChecked) {
+    const std::optional<std::string> shipped = engine::Storage::ReadResourceText(LevelManager::LocalName);
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(engine::Storage::ReadResourceText(CheckedCatalogues::kStampName).value_or(""),
+              CheckedCatalogues::Key(*shipped) + "\n");
+    std::string error;
+    EXPECT_TRUE(LevelManager::ReadCatalogue(*shipped, error)) << error;
+}
+
+// The cache keeps the newest keys; a damaged list counts as none.
+TEST_F(LevelManagerTest, TheCheckedListKeepsTheNewestKeys) {
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(CheckedCatalogues::CachePath(), std::string("\0\xff torn", 7)));
+    EXPECT_FALSE(CheckedCatalogues::Known(CheckedCatalogues::Key("a")));
+    const size_t count = CheckedCatalogues::kCacheKeys + 2;
+    for (size_t i = 0; i < count; ++i) CheckedCatalogues::Remember(CheckedCatalogues::Key(std::to_string(i)));
+    EXPECT_FALSE(CheckedCatalogues::Known(CheckedCatalogues::Key("0")));
+    EXPECT_FALSE(CheckedCatalogues::Known(CheckedCatalogues::Key("1")));
+    for (size_t i = 2; i < count; ++i)
+        EXPECT_TRUE(CheckedCatalogues::Known(CheckedCatalogues::Key(std::to_string(i)))) << i;
 }
 
 TEST_F(LevelManagerTest, ValidateLevelAnnouncesLevelsAndNewGroups) {
