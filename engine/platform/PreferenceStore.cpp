@@ -164,6 +164,9 @@ bool ReadRows(sqlite3* db, const char* sql, Values& into) {
     return step == SQLITE_DONE;
 }
 
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (name TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+
 // One connection to the store file.
 struct File {
     sqlite3* db = nullptr;
@@ -225,13 +228,45 @@ struct File {
         return Check(step == SQLITE_DONE ? SQLITE_OK : step);
     }
 
+    // A file of no pages yet (a first launch): the table is made with the
+    // first commit, in its transaction, so opening writes nothing and waits
+    // on no disk for a file that holds nothing to protect.
+    bool IsEmpty() {
+        sqlite3_stmt* count = nullptr;
+        if (!Prepare("PRAGMA page_count", &count)) return false;
+        const int step = sqlite3_step(count);
+        const bool empty = step == SQLITE_ROW && sqlite3_column_int64(count, 0) == 0;
+        sqlite3_finalize(count);
+        return empty && !sqlite3_db_readonly(db, "main");
+    }
+
+    // The statements that write the table; SQLITE_OK when ready.
+    int PrepareWrites() {
+        const std::pair<const char*, sqlite3_stmt**> statements[] = {
+            {"INSERT OR REPLACE INTO prefs (name, value) VALUES (?1, ?2)", &set},
+            {"DELETE FROM prefs WHERE name = ?1", &remove},
+            {"DELETE FROM prefs", &clear}};
+        int result = SQLITE_OK;
+        for (const auto& [sql, statement] : statements)
+            if (result == SQLITE_OK)
+                result = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (result != SQLITE_OK) DropStatements();
+        return result;
+    }
+
+    void DropStatements() {
+        for (sqlite3_stmt** statement : {&set, &remove, &clear}) {
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+        }
+    }
+
     bool Setup(Values& values) {
-        return VerifyIntegrity() && Check(sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) &&
-               Check(sqlite3_exec(db,
-                                  "CREATE TABLE IF NOT EXISTS prefs (name TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
-                                  nullptr, nullptr, nullptr)) &&
-               LoadValues(values) && Prepare("INSERT OR REPLACE INTO prefs (name, value) VALUES (?1, ?2)", &set) &&
-               Prepare("DELETE FROM prefs WHERE name = ?1", &remove) && Prepare("DELETE FROM prefs", &clear);
+        if (!VerifyIntegrity() || !Check(sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)))
+            return false;
+        if (IsEmpty()) return true;
+        return Check(sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) && LoadValues(values) &&
+               Check(PrepareWrites());
     }
 
     static std::unique_ptr<File> Open(const std::string& path, Values& values, int busyMs) {
@@ -274,14 +309,23 @@ struct File {
         return SQLITE_MISUSE;
     }
 
-    // The ops in one transaction; SQLITE_OK once durable.
+    // The ops in one transaction (with the table, on a new file); SQLITE_OK once durable.
     int Commit(const std::vector<Op>& ops) {
         int result = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (result != SQLITE_OK) return result;
-        result = SQLITE_DONE;
+        const bool makesSchema = set == nullptr;
+        if (makesSchema) {
+            result = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+            if (result == SQLITE_OK) result = PrepareWrites();
+        }
+        if (result == SQLITE_OK) result = SQLITE_DONE;
         for (size_t i = 0; result == SQLITE_DONE && i < ops.size(); ++i) result = RunOp(ops[i]);
         if (result == SQLITE_DONE) result = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (result != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (result != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // The table went with the transaction: the next try makes it again.
+            if (makesSchema) DropStatements();
+        }
         return result;
     }
 

@@ -193,7 +193,8 @@ void Sql(const std::string& path, const std::string& sql) {
 
 // Numbers written by older builds or other tools: out of the int range, REAL, TEXT.
 TEST_F(PreferenceStoreTest, NumbersOfEveryStoredKindReadAsInts) {
-    Reopen();
+    // A first write gives the new file its table.
+    Reopen().SetInt("PIECE", 1);
     PreferenceStore::Close();
     Sql(path_, "INSERT INTO prefs VALUES ('BIG', 3000000000), ('LOW', -3000000000), ('REAL', 42.0), "
                "('HALF', 7.5), ('TEXT', ' 1200 '), ('HUGE_TEXT', '99999999999'), ('WORD', 'ten'), "
@@ -280,6 +281,32 @@ TEST_F(PreferenceStoreTest, WritesDuringALockLandInOrderOnceItEnds) {
     EXPECT_EQ(reopened.GetInt("PIECE"), 950);
     EXPECT_EQ(reopened.GetInt("LIFE"), 2);
     EXPECT_FALSE(reopened.HasKey("GONE"));
+}
+
+// A first launch opens without writing the file: its table comes with the
+// first commit, in the same transaction, also when that commit first meets
+// another program's lock.
+TEST_F(PreferenceStoreTest, ANewFileGetsItsTableWithTheFirstCommit) {
+    Reopen();
+    EXPECT_EQ(fs::file_size(path_), 0u);
+    EXPECT_FALSE(fs::exists(path_ + "-journal"));
+    PreferenceStore::Close();
+    EXPECT_FALSE(Reopen().CannotSave());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    PreferenceStore::Instance().SetInt("PIECE", 200);
+    PreferenceStore::Instance().SetString("USERNAME", "Ana");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    PreferenceStore::Instance().Flush();
+    // A copy taken while the store is still open is what a crash would leave.
+    fs::copy_file(path_, folder_ / "snapshot.sqlite");
+    PreferenceStore::Open(folder_ / "snapshot.sqlite");
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("PIECE"), 200);
+    EXPECT_EQ(PreferenceStore::Instance().GetString("USERNAME"), "Ana");
+    EXPECT_TRUE(MovedAside().empty());
 }
 
 // The 8192 first bytes of a store hold its schema and its rows page; the
