@@ -1,12 +1,10 @@
 #include "engine/platform/Crypto.h"
 
-#if defined(__EMSCRIPTEN__)
-// The browser build links OpenSSL's SHA-256 alone, without the EVP layer.
+// The one-shot SHA-256 functions, not the EVP layer: EVP's first digest loads
+// OpenSSL's configuration and providers, a millisecond or more of a launch
+// that hashes the level catalogue (and the browser build links these alone).
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
-#else
-#include <openssl/evp.h>
-#endif
 
 #include <cstdlib>
 
@@ -16,19 +14,11 @@ namespace engine {
 
 Crypto::Sha256Digest Crypto::Sha256(std::string_view bytes) {
     Sha256Digest digest{};
-#if defined(__EMSCRIPTEN__)
     SHA256_CTX context;
-    const int ok = SHA256_Init(&context) == 1 && SHA256_Update(&context, bytes.data(), bytes.size()) == 1 &&
-                           SHA256_Final(digest.data(), &context) == 1
-                       ? 1
-                       : 0;
-    const size_t length = digest.size();
-#else
-    unsigned int length = 0;
-    const int ok = EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
-#endif
+    const bool ok = SHA256_Init(&context) == 1 && SHA256_Update(&context, bytes.data(), bytes.size()) == 1 &&
+                    SHA256_Final(digest.data(), &context) == 1;
     // Only a broken libcrypto fails here; a wrong digest would sign garbage, so stop.
-    if (ok != 1 || length != digest.size()) {
+    if (!ok) {
         Log::Error("Crypto: SHA-256 is unavailable");
         std::abort();
     }
