@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/IsA.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
@@ -45,7 +46,7 @@ public:
         for (Component* c : components_) {
             if (c->destroyed_) continue;
             if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (IsA<T>(*c)) return dynamic_cast<T*>(c);
         }
         return nullptr;
     }
@@ -55,7 +56,7 @@ public:
         for (Component* c : components_) {
             if (c->destroyed_) continue;
             if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c));
         }
         return out;
     }
