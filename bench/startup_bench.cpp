@@ -7,6 +7,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,22 +75,30 @@ double NowMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Milliseconds of the bare SDL2 + SDL_ttf program, the mean of a few runs.
-double FloorMs() {
-    constexpr int kRuns = 10;
+// Milliseconds one run of a program takes, spawn to exit; negative when it
+// cannot start or fails.
+double TimedRunMs(std::vector<std::string> args, const std::vector<std::string>& extraEnv) {
     const double start = NowMs();
-    for (int i = 0; i < kRuns; ++i)
-        if (!Run({ZORVIC_STARTUP_FLOOR, ZORVIC_FLOOR_FONT}, {})) return 0;
-    return (NowMs() - start) / kRuns;
+    return Run(std::move(args), extraEnv) ? NowMs() - start : -1;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // A whole launch of the game, headless, one process per iteration, to the
-// exit after its second frame, against the floor measured in the same run
-// (x_floor). The counters are the milestones the game reports
-// (milliseconds since the spawn): main, display ready, boot done, first
-// presented frame, first frame that takes a tap. Arg: 0 keeps the data
-// and cache folders between launches, as a player's are; 1 starts each from
-// none, as a first launch after installing does (every sound synthesised).
+// exit after its second frame, against the floor: the bare SDL2 + SDL_ttf
+// program, run once beside each launch so both see the same machine load.
+// x_floor is the median launch over the median floor; launch_ms and
+// floor_ms are those medians, load_1m the load average at the end. The
+// other counters are the milestones the game reports (median milliseconds
+// since the spawn): main, display ready, boot done, first presented frame,
+// first frame that takes a tap. Arg: 0 keeps the data and cache folders
+// between launches, as a player's are; 1 starts each from none, as a first
+// launch after installing does (every sound synthesised).
 void BM_Launch(benchmark::State& state) {
     const bool fresh = state.range(0) != 0;
     const auto data = std::filesystem::temp_directory_path() / "zorvic_bench_launch";
@@ -96,39 +106,47 @@ void BM_Launch(benchmark::State& state) {
     const auto report = data.string() + ".json";
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(cache);
-    const double floorMs = FloorMs();
-    std::map<std::string, double> sums;
-    int runs = 0;
-    double spentMs = 0;
+    std::map<std::string, std::vector<double>> phases;
+    std::vector<double> launches;
+    std::vector<double> floors;
     for (auto _ : state) {
+        state.PauseTiming();
         if (fresh) {
-            state.PauseTiming();
             std::filesystem::remove_all(data);
             std::filesystem::remove_all(cache);
-            state.ResumeTiming();
         }
-        const double start = NowMs();
-        const std::string origin = "ZORVIC_LAUNCH_NS=" + std::to_string(static_cast<long long>(start * 1e6));
-        if (!Run({ZORVIC_APP, "--headless", "--frames", "2", "--data-dir", data.string(), "--cache-dir", cache, "--seed",
-                  "1", "--state-out", report},
-                 {origin})) {
+        const double floorMs = TimedRunMs({ZORVIC_STARTUP_FLOOR, ZORVIC_FLOOR_FONT}, {});
+        if (floorMs < 0) {
+            state.SkipWithError("the floor program did not run");
+            return;
+        }
+        floors.push_back(floorMs);
+        state.ResumeTiming();
+        const std::string origin = "ZORVIC_LAUNCH_NS=" + std::to_string(static_cast<long long>(NowMs() * 1e6));
+        const double launchMs =
+            TimedRunMs({ZORVIC_APP, "--headless", "--frames", "2", "--data-dir", data.string(), "--cache-dir", cache,
+                        "--seed", "1", "--state-out", report},
+                       {origin});
+        if (launchMs < 0) {
             state.SkipWithError("the game did not start or exit cleanly");
             return;
         }
-        spentMs += NowMs() - start;
         state.PauseTiming();
+        launches.push_back(launchMs);
         std::ifstream in(report);
         const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_object() && j.contains("startup_ms") && j["startup_ms"].is_object()) {
+        if (j.is_object() && j.contains("startup_ms") && j["startup_ms"].is_object())
             for (const auto& [phase, ms] : j["startup_ms"].items())
-                if (ms.is_number()) sums[phase] += ms.get<double>();
-            ++runs;
-        }
+                if (ms.is_number()) phases[phase].push_back(ms.get<double>());
         state.ResumeTiming();
     }
-    for (const auto& [phase, sum] : sums) state.counters[phase + "_ms"] = sum / std::max(1, runs);
+    for (const auto& [phase, values] : phases) state.counters[phase + "_ms"] = Median(values);
+    const double floorMs = Median(floors);
     state.counters["floor_ms"] = floorMs;
-    if (floorMs > 0) state.counters["x_floor"] = spentMs / static_cast<double>(state.iterations()) / floorMs;
+    state.counters["launch_ms"] = Median(launches);
+    if (floorMs > 0) state.counters["x_floor"] = Median(launches) / floorMs;
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) state.counters["load_1m"] = load[0];
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(cache);
     std::filesystem::remove(report);
