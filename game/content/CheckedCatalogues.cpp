@@ -1,6 +1,8 @@
 #include "game/content/CheckedCatalogues.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -52,8 +54,16 @@ void CheckedCatalogues::Remember(const std::string& key) {
     if (keys.size() > kCacheKeys) keys.erase(keys.begin(), keys.end() - kCacheKeys);
     std::string text;
     for (const std::string& k : keys) text += k + "\n";
-    if (engine::Storage::RoomForCache(engine::Storage::CacheDir(), text.size()))
-        engine::Storage::WriteFileAtomic(path, text);
+    if (!engine::Storage::RoomForCache(engine::Storage::CacheDir(), text.size())) return;
+    // Renamed into place but not synced: a list lost to a crash only costs a
+    // check, and the first launch after an update waits on no disk for it.
+    const std::string temp = path + ".tmp";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    std::error_code error;
+    if (out) std::filesystem::rename(temp, path, error);
+    if (!out || error) std::filesystem::remove(temp, error);
 }
 
 }  // namespace zorvic
