@@ -267,16 +267,21 @@ Answer GameService::PostScore(const std::string& body) {
                        {key, tournamentId, ts, now}) == 0)
             return void(answer = Error(409, "replayed_score"));
         // The player's row is locked before it changes, so the rank tree
-        // learns the exact time it replaced.
-        const std::string heldSql = "SELECT score, ts, signature, updated_at FROM scores"
-                                    " WHERE tournament_id = $1 AND uuid = $2" + db_.UpdateLock();
-        std::vector<Row> held = tx.Query(heldSql, {tournamentId, key});
+        // learns the exact time it replaced. The same statement counts the
+        // players better than the best of the held and the posted time: the
+        // player's own move never changes that count, and the tree's shared
+        // upper rows are locked last, for the commit only.
+        const std::string heldSql =
+            "SELECT s.score, s.ts, s.signature, s.updated_at, " +
+            rank_index::BetterSubquery("s.tournament_id", "CASE WHEN s.score < $3 THEN s.score ELSE $3 END") +
+            " FROM scores s WHERE s.tournament_id = $1 AND s.uuid = $2" + db_.UpdateLock();
+        std::vector<Row> held = tx.Query(heldSql, {tournamentId, key, score});
         if (held.empty()) {
             improved = tx.Execute("INSERT INTO scores (tournament_id, uuid, score, ts, signature, updated_at)"
                                   " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING",
                                   {tournamentId, key, score, ts, signature, now}) > 0;
             // Else another post of the same player inserted it first.
-            if (!improved) held = tx.Query(heldSql, {tournamentId, key});
+            if (!improved) held = tx.Query(heldSql, {tournamentId, key, score});
         }
         if (!held.empty() && score < held[0].Int(0)) {
             tx.Execute("UPDATE scores SET score = $3, ts = $4, signature = $5, updated_at = $6"
@@ -286,9 +291,7 @@ Answer GameService::PostScore(const std::string& body) {
         }
         const Row best = improved ? Row{{std::to_string(score), std::to_string(ts), signature, std::to_string(now)}}
                                   : held.at(0);
-        // The player's own move never changes how many are better, so the
-        // tree's shared upper rows are locked last, for the commit only.
-        rank = rank_index::Better(tx, tournamentId, best.Int(0)) + 1;
+        rank = (held.empty() ? rank_index::Better(tx, tournamentId, score) : held[0].Int(4)) + 1;
         if (improved) rank_index::Move(tx, tournamentId, held.empty() ? 0 : held[0].Int(0), score);
         answer = Answer{200, Json{{"user_uuid", userUuid},
                                   {"uuid", userUuid},
