@@ -251,21 +251,26 @@ Answer GameService::PostScore(const std::string& body) {
     bool improved = false;
     db_.Run([&](Transaction& tx) {
         improved = false;
-        // Every statement is a round trip on PostgreSQL: the tournament (share
-        // locked against a concurrent close) and the account in one.
-        const auto found = tx.Query(std::string("SELECT ") + kTournamentColumns +
-                                        ", (SELECT COUNT(*) FROM players WHERE uuid = $2)"
-                                        " FROM tournaments WHERE tournament_id = $1" + db_.ShareLock(),
-                                    {tournamentId, key});
-        if (found.empty()) return void(answer = Error(404, "unknown_tournament"));
-        const Tournament t = TournamentFromRow(found[0]);
-        if (t.closed != 0 || now >= t.endDate || now < t.startDate)
-            return void(answer = Error(409, "tournament_closed"));
-        if (found[0].Int(15) == 0) return void(answer = Error(400, "bad_request"));
-        if (tx.Execute("INSERT INTO score_nonces (uuid, tournament_id, ts, accepted_at) VALUES ($1, $2, $3, $4)"
-                       " ON CONFLICT DO NOTHING",
-                       {key, tournamentId, ts, now}) == 0)
+        // Every statement is a round trip on PostgreSQL. The stamp is taken
+        // in one, only for an open tournament (its row share locked against a
+        // concurrent close) and a known account; a refused post learns why
+        // afterwards, in the order the answers rank.
+        if (tx.Execute("INSERT INTO score_nonces (uuid, tournament_id, ts, accepted_at)"
+                       " SELECT $1, t.tournament_id, $3, $4 FROM tournaments t"
+                       " WHERE t.tournament_id = $2 AND t.closed = 0 AND t.start_date <= $4 AND $4 < t.end_date"
+                       " AND EXISTS (SELECT 1 FROM players p WHERE p.uuid = $1)" + db_.ShareLock() +
+                           " ON CONFLICT DO NOTHING",
+                       {key, tournamentId, ts, now}) == 0) {
+            const auto found = tx.Query("SELECT closed, start_date, end_date,"
+                                        " (SELECT COUNT(*) FROM players WHERE uuid = $2)"
+                                        " FROM tournaments WHERE tournament_id = $1",
+                                        {tournamentId, key});
+            if (found.empty()) return void(answer = Error(404, "unknown_tournament"));
+            const Row& t = found[0];
+            if (t.Int(0) != 0 || now < t.Int(1) || now >= t.Int(2)) return void(answer = Error(409, "tournament_closed"));
+            if (t.Int(3) == 0) return void(answer = Error(400, "bad_request"));
             return void(answer = Error(409, "replayed_score"));
+        }
         // The player's row is locked before it changes, so the rank tree
         // learns the exact time it replaced. The same statement counts the
         // players better than the best of the held and the posted time: the
