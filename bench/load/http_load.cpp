@@ -3,7 +3,8 @@
 //   http_load straight DATABASE CONNECTIONS SECONDS TOURNAMENT POOL
 //                                                       the same clients and posts straight on the
 //                                                       service over DATABASE (a pool of POOL
-//                                                       connections, as the server's workers), no HTTP
+//                                                       connections, as the server's workers; 0: the
+//                                                       server's default), no HTTP
 //   http_load slow PORT IDLE SLOW SECONDS PATH           new clients' requests while IDLE silent and
 //                                                       SLOW one-byte-a-second connections stay open
 // The score salt comes from ZORVIC_SCORE_SALT and the player salt from
@@ -29,6 +30,7 @@
 #include "server/Crypto.h"
 #include "server/Database.h"
 #include "server/GameService.h"
+#include "server/HttpServer.h"
 #include "server/Publisher.h"
 #include "server/Settings.h"
 #include "tests/server/RawHttp.h"
@@ -148,7 +150,7 @@ int StraightPosts(const std::string& database, int clients, int seconds, int64_t
     settings.playerSalt = Env("ZORVIC_PLAYER_SALT");
     settings.scoreSalt = Env("ZORVIC_SCORE_SALT");
     settings.claimSalt = "unused";
-    const std::unique_ptr<Database> db = OpenDatabase(database, pool);
+    const std::unique_ptr<Database> db = OpenDatabase(database, pool > 0 ? pool : DefaultDatabaseWorkers());
     db->Migrate();
     SystemClock clock;
     GameService service(*db, clock, settings);
