@@ -73,7 +73,8 @@ public:
             pqxx::nontransaction(admin).exec("CREATE DATABASE " + name_);
             const size_t slash = admin_.find("/postgres?");
             if (slash == std::string::npos) return;
-            db_ = OpenPostgres(admin_.substr(0, slash) + "/" + name_ + admin_.substr(slash + 9), 16);
+            db_ = OpenPostgres(admin_.substr(0, slash) + "/" + name_ + admin_.substr(slash + 9),
+                               DefaultDatabaseWorkers());
         }
         db_->Migrate();
     }
@@ -235,7 +236,8 @@ void ScorePosts(benchmark::State& state, bool postgres) {
         return;
     }
     HttpOptions http;
-    http.threads = kClients;
+    // The server's default workers, on as many connections as the straight bench.
+    http.threads = DefaultDatabaseWorkers();
     http.ratePerMinute = 0;
     http.log = false;
     HttpServer server(*setup.service, *setup.publisher, http);

@@ -251,32 +251,42 @@ Answer GameService::PostScore(const std::string& body) {
     bool improved = false;
     db_.Run([&](Transaction& tx) {
         improved = false;
-        // Every statement is a round trip on PostgreSQL: the tournament (share
-        // locked against a concurrent close) and the account in one.
-        const auto found = tx.Query(std::string("SELECT ") + kTournamentColumns +
-                                        ", (SELECT COUNT(*) FROM players WHERE uuid = $2)"
-                                        " FROM tournaments WHERE tournament_id = $1" + db_.ShareLock(),
-                                    {tournamentId, key});
-        if (found.empty()) return void(answer = Error(404, "unknown_tournament"));
-        const Tournament t = TournamentFromRow(found[0]);
-        if (t.closed != 0 || now >= t.endDate || now < t.startDate)
-            return void(answer = Error(409, "tournament_closed"));
-        if (found[0].Int(15) == 0) return void(answer = Error(400, "bad_request"));
-        if (tx.Execute("INSERT INTO score_nonces (uuid, tournament_id, ts, accepted_at) VALUES ($1, $2, $3, $4)"
-                       " ON CONFLICT DO NOTHING",
-                       {key, tournamentId, ts, now}) == 0)
+        // Every statement is a round trip on PostgreSQL. The stamp is taken
+        // in one, only for an open tournament (its row share locked against a
+        // concurrent close) and a known account; a refused post learns why
+        // afterwards, in the order the answers rank.
+        if (tx.Execute("INSERT INTO score_nonces (uuid, tournament_id, ts, accepted_at)"
+                       " SELECT $1, t.tournament_id, $3, $4 FROM tournaments t"
+                       " WHERE t.tournament_id = $2 AND t.closed = 0 AND t.start_date <= $4 AND $4 < t.end_date"
+                       " AND EXISTS (SELECT 1 FROM players p WHERE p.uuid = $1)" + db_.ShareLock() +
+                           " ON CONFLICT DO NOTHING",
+                       {key, tournamentId, ts, now}) == 0) {
+            const auto found = tx.Query("SELECT closed, start_date, end_date,"
+                                        " (SELECT COUNT(*) FROM players WHERE uuid = $2)"
+                                        " FROM tournaments WHERE tournament_id = $1",
+                                        {tournamentId, key});
+            if (found.empty()) return void(answer = Error(404, "unknown_tournament"));
+            const Row& t = found[0];
+            if (t.Int(0) != 0 || now < t.Int(1) || now >= t.Int(2)) return void(answer = Error(409, "tournament_closed"));
+            if (t.Int(3) == 0) return void(answer = Error(400, "bad_request"));
             return void(answer = Error(409, "replayed_score"));
+        }
         // The player's row is locked before it changes, so the rank tree
-        // learns the exact time it replaced.
-        const std::string heldSql = "SELECT score, ts, signature, updated_at FROM scores"
-                                    " WHERE tournament_id = $1 AND uuid = $2" + db_.UpdateLock();
-        std::vector<Row> held = tx.Query(heldSql, {tournamentId, key});
+        // learns the exact time it replaced. The same statement counts the
+        // players better than the best of the held and the posted time: the
+        // player's own move never changes that count, and the tree's shared
+        // upper rows are locked last, for the commit only.
+        const std::string heldSql =
+            "SELECT s.score, s.ts, s.signature, s.updated_at, " +
+            rank_index::BetterSubquery("s.tournament_id", "CASE WHEN s.score < $3 THEN s.score ELSE $3 END") +
+            " FROM scores s WHERE s.tournament_id = $1 AND s.uuid = $2" + db_.UpdateLock();
+        std::vector<Row> held = tx.Query(heldSql, {tournamentId, key, score});
         if (held.empty()) {
             improved = tx.Execute("INSERT INTO scores (tournament_id, uuid, score, ts, signature, updated_at)"
                                   " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING",
                                   {tournamentId, key, score, ts, signature, now}) > 0;
             // Else another post of the same player inserted it first.
-            if (!improved) held = tx.Query(heldSql, {tournamentId, key});
+            if (!improved) held = tx.Query(heldSql, {tournamentId, key, score});
         }
         if (!held.empty() && score < held[0].Int(0)) {
             tx.Execute("UPDATE scores SET score = $3, ts = $4, signature = $5, updated_at = $6"
@@ -286,9 +296,7 @@ Answer GameService::PostScore(const std::string& body) {
         }
         const Row best = improved ? Row{{std::to_string(score), std::to_string(ts), signature, std::to_string(now)}}
                                   : held.at(0);
-        // The player's own move never changes how many are better, so the
-        // tree's shared upper rows are locked last, for the commit only.
-        rank = rank_index::Better(tx, tournamentId, best.Int(0)) + 1;
+        rank = (held.empty() ? rank_index::Better(tx, tournamentId, score) : held[0].Int(4)) + 1;
         if (improved) rank_index::Move(tx, tournamentId, held.empty() ? 0 : held[0].Int(0), score);
         answer = Answer{200, Json{{"user_uuid", userUuid},
                                   {"uuid", userUuid},

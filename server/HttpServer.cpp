@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <boost/asio/co_spawn.hpp>
@@ -212,6 +214,15 @@ Connection::Connection(tcp::socket socket, ConnectionTable& owner, size_t part)
 Connection::~Connection() { table.Release(); }
 
 }  // namespace
+
+int DefaultDatabaseWorkers() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    const int cores = sched_getaffinity(0, sizeof usable, &usable) == 0
+                          ? CPU_COUNT(&usable)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(2 * cores, 4, 32);
+}
 
 struct HttpServer::Impl {
     Impl(GameService& s, Publisher& p, HttpOptions o)

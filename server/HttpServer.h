@@ -13,6 +13,11 @@ namespace zorvic::server {
 class GameService;
 class Publisher;
 
+// Database workers when none are asked for: twice the cores this process may
+// run on, from 4 to 32. More transactions in flight than that only queue on
+// the CPUs: 32 at once on 5 cores cut PostgreSQL's posts by a third.
+int DefaultDatabaseWorkers();
+
 struct HttpOptions {
     std::string host = "127.0.0.1";  // listening address (IPv4 or IPv6)
     int port = 0;                    // 0: any free port

@@ -29,11 +29,13 @@ void Move(Transaction& tx, int64_t tournament, int64_t from, int64_t to) {
 }
 
 std::string BetterSubquery(const std::string& tournamentColumn, const std::string& scoreColumn) {
-    // The nodes whose ranges make up 1 .. score - 1.
+    // The nodes whose ranges make up 1 .. score - 1, each read by its key: a
+    // join would let PostgreSQL's planner scan every node of the tournament
+    // (thousands of rows, growing with the players) to find at most 31.
     return "(WITH RECURSIVE below(node) AS (SELECT CAST(" + scoreColumn + " AS BIGINT) - 1"
            " UNION ALL SELECT node - (node & -node) FROM below WHERE node - (node & -node) > 0)"
-           " SELECT COALESCE(SUM(c.players), 0) FROM rank_counts c WHERE c.tournament_id = " +
-           tournamentColumn + " AND c.node IN (SELECT node FROM below))";
+           " SELECT COALESCE(SUM((SELECT c.players FROM rank_counts c WHERE c.tournament_id = " +
+           tournamentColumn + " AND c.node = below.node)), 0) FROM below)";
 }
 
 int64_t Better(Transaction& tx, int64_t tournament, int64_t score) {

@@ -58,7 +58,7 @@ Serving:
   --listen ADDR         listening address, IPv4 or IPv6 (default 127.0.0.1, this machine only;
                         0.0.0.0 or :: lets phones on the network reach it); --host is the same
   --port-file FILE      write the bound port to FILE once listening
-  --threads N           database workers (default 32)
+  --threads N           database workers (default twice the usable cores, 4 to 32)
   --queue N             requests that may wait for a worker; past them the answer is 503 (default 256)
   --io-threads N        threads that read and write sockets (default 2)
   --max-connections N   open connections; past it the longest-idle one is closed (default 10000)
@@ -232,7 +232,8 @@ void Reject(const Args& args, const std::set<std::string>& flags, const std::str
 int Serve(const Args& args) {
     Reject(args, kTournamentFlags, "serving");
     HttpOptions ho;
-    ho.threads = static_cast<int>(ParseInt("--threads", args.Get("--threads", "32"), 1, 1024));
+    ho.threads = static_cast<int>(
+        ParseInt("--threads", args.Get("--threads", std::to_string(DefaultDatabaseWorkers())), 1, 1024));
     ho.queue = static_cast<int>(ParseInt("--queue", args.Get("--queue", "256"), 0, 1000000));
     ho.ioThreads = static_cast<int>(ParseInt("--io-threads", args.Get("--io-threads", "2"), 1, 256));
     ho.maxConnections =

@@ -1,11 +1,19 @@
 // Load for zorvic-server over loopback, for bench/server-load:
 //   http_load posts PORT CONNECTIONS SECONDS TOURNAMENT   signed score posts on kept-alive connections
+//   http_load straight DATABASE CONNECTIONS SECONDS TOURNAMENT POOL
+//                                                       the same clients and posts straight on the
+//                                                       service over DATABASE (a pool of POOL
+//                                                       connections, as the server's workers; 0: the
+//                                                       server's default), no HTTP
 //   http_load slow PORT IDLE SLOW SECONDS PATH           new clients' requests while IDLE silent and
 //                                                       SLOW one-byte-a-second connections stay open
 // The score salt comes from ZORVIC_SCORE_SALT and the player salt from
 // ZORVIC_PLAYER_SALT. Prints one JSON object: requests, per second, p50 and p99 in ms, errors.
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +26,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/Clock.h"
 #include "server/Crypto.h"
+#include "server/Database.h"
+#include "server/GameService.h"
+#include "server/HttpServer.h"
+#include "server/Publisher.h"
+#include "server/Settings.h"
 #include "tests/server/RawHttp.h"
 
 namespace {
 
-using zorvic::server::Sha256Hex;
-using zorvic::server::test::PostRequest;
-using zorvic::server::test::RawConnection;
+using namespace zorvic::server;
+using test::PostRequest;
+using test::RawConnection;
 using Json = nlohmann::ordered_json;
 using SteadyClock = std::chrono::steady_clock;
 
@@ -56,17 +70,25 @@ struct Latencies {
 
 double Ms(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Each connection posts as its own players; a player's (tournament, ts)
-// may be used once, so each one takes 600 stamps inside the server's window.
-int Posts(int port, int connections, int seconds, int64_t tournament) {
+// One client's exchange: a POST of `body` to `path`, answered with its
+// status and body; none when the connection failed.
+struct Reply {
+    int status;
+    std::string body;
+};
+using Exchange = std::function<std::optional<Reply>(const std::string& path, const std::string& body)>;
+
+// Each client posts as its own players; a player's (tournament, ts) may be
+// used once, so each one takes 600 stamps inside the server's window.
+int Posts(int clients, int seconds, int64_t tournament, const std::function<Exchange(int)>& connect) {
     const std::string playerSalt = Env("ZORVIC_PLAYER_SALT"), scoreSalt = Env("ZORVIC_SCORE_SALT");
     Latencies all;
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     const auto started = SteadyClock::now();
-    for (int c = 0; c < connections; ++c) {
+    for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
-            RawConnection conn(port);
+            const Exchange exchange = connect(c);
             std::minstd_rand random(static_cast<unsigned>(c + 1));
             std::vector<double> mine;
             mine.reserve(200000);
@@ -79,9 +101,8 @@ int Posts(int port, int connections, int seconds, int64_t tournament) {
                                              std::to_string(random() % 100000);
                     const std::string body =
                         Json{{"username", name}, {"avatar_id", 1}, {"signature", Sha256Hex("<>-" + playerSalt + "-" + name + "-1")}}.dump();
-                    if (!conn.Send(PostRequest("/zorvic/user", body))) return;
-                    const auto answer = conn.Read();
-                    if (!answer || answer->status != 200) return;
+                    const auto answer = exchange("/zorvic/user", body);
+                    if (!answer || answer->status != 200) break;
                     uuid = Json::parse(answer->body)["uuid"];
                     firstStamp = stamp = static_cast<int64_t>(time(nullptr)) - 290;
                 }
@@ -94,9 +115,8 @@ int Posts(int port, int connections, int seconds, int64_t tournament) {
                          {"rank", 0}, {"updated_at", 0}, {"error", ""}}
                         .dump();
                 const auto t0 = SteadyClock::now();
-                if (!conn.Send(PostRequest("/zorvic/tournament/score", body))) return;
-                const auto answer = conn.Read();
-                if (!answer) return;
+                const auto answer = exchange("/zorvic/tournament/score", body);
+                if (!answer) break;
                 if (answer->status != 200) ++all.errors;
                 mine.push_back(Ms(SteadyClock::now() - t0));
             }
@@ -108,6 +128,47 @@ int Posts(int port, int connections, int seconds, int64_t tournament) {
     for (auto& t : threads) t.join();
     all.Print(std::chrono::duration<double>(SteadyClock::now() - started).count());
     return 0;
+}
+
+int HttpPosts(int port, int connections, int seconds, int64_t tournament) {
+    return Posts(connections, seconds, tournament, [port](int) -> Exchange {
+        auto conn = std::make_shared<RawConnection>(port);
+        return [conn](const std::string& path, const std::string& body) -> std::optional<Reply> {
+            if (!conn->Send(PostRequest(path, body))) return std::nullopt;
+            const auto answer = conn->Read();
+            if (!answer) return std::nullopt;
+            return Reply{answer->status, answer->body};
+        };
+    });
+}
+
+// The baseline of HttpPosts: the service the server runs, over the same
+// database, with the same pool size and publishing, called by the clients'
+// threads themselves.
+int StraightPosts(const std::string& database, int clients, int seconds, int64_t tournament, int pool) {
+    Settings settings;
+    settings.playerSalt = Env("ZORVIC_PLAYER_SALT");
+    settings.scoreSalt = Env("ZORVIC_SCORE_SALT");
+    settings.claimSalt = "unused";
+    const std::unique_ptr<Database> db = OpenDatabase(database, pool > 0 ? pool : DefaultDatabaseWorkers());
+    db->Migrate();
+    SystemClock clock;
+    GameService service(*db, clock, settings);
+    char pattern[] = "/tmp/zorvic-straight.XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    int result = 0;
+    {
+        Publisher publisher(service, folder + "/public", Publisher::Options{});
+        service.SetOnPublicChange([&publisher] { publisher.PublishTournaments(); });
+        result = Posts(clients, seconds, tournament, [&service](int) -> Exchange {
+            return [&service](const std::string& path, const std::string& body) -> std::optional<Reply> {
+                const Answer answer = path == "/zorvic/user" ? service.CreatePlayer(body) : service.PostScore(body);
+                return Reply{answer.status, answer.body.dump()};
+            };
+        });
+    }
+    std::filesystem::remove_all(folder);
+    return result;
 }
 
 int Slow(int port, int idle, int slow, int seconds, const std::string& path) {
@@ -146,10 +207,14 @@ int Slow(int port, int idle, int slow, int seconds, const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "posts" && argc == 6) return Posts(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoll(argv[5]));
+    if (mode == "posts" && argc == 6)
+        return HttpPosts(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoll(argv[5]));
+    if (mode == "straight" && argc == 7)
+        return StraightPosts(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoll(argv[5]), std::atoi(argv[6]));
     if (mode == "slow" && argc == 7)
         return Slow(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6]);
     std::fprintf(stderr, "usage: http_load posts PORT CONNECTIONS SECONDS TOURNAMENT\n"
+                         "       http_load straight DATABASE CONNECTIONS SECONDS TOURNAMENT POOL\n"
                          "       http_load slow PORT IDLE SLOW SECONDS PATH\n");
     return 2;
 }

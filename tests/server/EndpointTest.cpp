@@ -122,6 +122,8 @@ TEST_P(Endpoints, PostScore) {
         {"closed tournament", LiveServer::ScoreBody(ann, closed, 20000, now), 409, "tournament_closed", 0},
         {"unknown tournament", LiveServer::ScoreBody(ann, 999, 20000, now), 404, "unknown_tournament", 0},
         {"unknown player", LiveServer::ScoreBody(stranger, open, 20000, now), 400, "bad_request", 0},
+        {"unknown player, closed tournament", LiveServer::ScoreBody(stranger, closed, 20000, now), 409,
+         "tournament_closed", 0},
         {"score as text", scoreAsText.dump(), 400, "bad_request", 0},
         {"unknown members", extra.dump(), 200, nullptr, 1},
         {"wider than any request", wide.dump(), 400, "bad_request", 0},
