@@ -62,6 +62,9 @@ public:
     // to date.
     void Migrate();
     virtual std::string Name() const = 0;
+    // Rows a long job (a tournament's close) writes per transaction: small
+    // where one writer holds every other request up while it runs.
+    virtual int64_t StepRows() const = 0;
 };
 
 struct DatabaseError : std::runtime_error {

@@ -469,13 +469,14 @@ void GameService::WriteResults(const Tournament& t) {
         int64_t score = 0, updatedAt = 0;
         std::string uuid;
     } after;
+    const int64_t step = options_.closeChunkRows > 0 ? options_.closeChunkRows : db_.StepRows();
     for (bool more = true; more;) {
         db_.Run([&](Transaction& tx) {
             CompetitionRank chunkRanks = ranks;
             const auto rows = tx.Query("SELECT uuid, score, updated_at FROM scores WHERE tournament_id = $1"
                                        " AND (score, updated_at, uuid) > ($2, $3, $4)"
                                        " ORDER BY score, updated_at, uuid LIMIT $5",
-                                       {t.id, after.score, after.updatedAt, after.uuid, options_.closeChunkRows});
+                                       {t.id, after.score, after.updatedAt, after.uuid, step});
             std::vector<ResultRow> results;
             results.reserve(rows.size());
             for (const Row& r : rows) {
@@ -483,7 +484,7 @@ void GameService::WriteResults(const Tournament& t) {
                 results.push_back(ResultRow{r.Text(0), rank, r.Int(1), RewardForRank(rank, t.coinCost)});
             }
             InsertResults(tx, t.id, results);
-            more = static_cast<int64_t>(rows.size()) == options_.closeChunkRows;
+            more = static_cast<int64_t>(rows.size()) == step;
             if (!more) tx.Execute("UPDATE tournaments SET results_complete = 1 WHERE tournament_id = $1", {t.id});
             // Carried on last: a chunk that fails before here runs again from the same place.
             if (!rows.empty()) {
@@ -494,7 +495,7 @@ void GameService::WriteResults(const Tournament& t) {
     }
     // Closed tournaments rank from their results: the tree goes, a piece at a time.
     for (int64_t gone = 1; gone > 0;)
-        db_.Run([&](Transaction& tx) { gone = rank_index::Forget(tx, t.id, options_.closeChunkRows); });
+        db_.Run([&](Transaction& tx) { gone = rank_index::Forget(tx, t.id, step); });
 }
 
 int GameService::CloseDue() {

@@ -68,10 +68,9 @@ struct ServiceOptions {
     int64_t timestampWindow = 300;  // seconds a score's ts may differ from the server clock
     int rankingRows = 50;           // rows published with each tournament
     int64_t autoDuration = 3 * 86400;
-    // Final ranks written per transaction when a tournament closes: each row
-    // lands on random pages of the results indexes, so 25 keep a step near a
-    // millisecond of SQLite's writer.
-    int64_t closeChunkRows = 25;
+    // Final ranks written per transaction when a tournament closes; 0 takes
+    // the back-end's own step.
+    int64_t closeChunkRows = 0;
 };
 
 // The rules of the game API host over one database. Holds no state between

@@ -228,6 +228,9 @@ public:
     std::string UpdateLock() const override { return ""; }
     std::string SerialKey() const override { return "INTEGER PRIMARY KEY"; }
     std::string Name() const override { return "SQLite"; }
+    // Each results row lands on random index pages: 25 keep a step near a
+    // millisecond of the one writer.
+    int64_t StepRows() const override { return 25; }
 
 private:
     // A checkpoint at most every 100 ms while writes go on.

@@ -213,6 +213,7 @@ public:
     std::string UpdateLock() const override { return inner_.UpdateLock(); }
     std::string SerialKey() const override { return inner_.SerialKey(); }
     std::string Name() const override { return inner_.Name(); }
+    int64_t StepRows() const override { return inner_.StepRows(); }
     void Shut() {
         std::lock_guard lock(mutex_);
         open_ = false;
