@@ -233,7 +233,10 @@ void WalkShapeRows(SDL_Surface* s, const RasterKernels& k, const PixelRect& area
 
 // A few threads that run the bands of a job alongside the calling thread:
 // each takes the next band left until none is, so a slow band does not
-// hold the others up.
+// hold the others up. A job is over when its bands are done, whoever did
+// them: a helper the system has not woken yet (its core busy with another
+// program) finds nothing left when it wakes, and the frame never waits
+// for it.
 class BandWorkers {
 public:
     explicit BandWorkers(int helpers) {
@@ -252,53 +255,68 @@ public:
 
     // job(0) .. job(count - 1), each once; returns when all have run.
     void Run(int count, const std::function<void(int)>& job) {
+        uint32_t generation = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            generation = ++generation_;
             job_ = &job;
             count_ = count;
-            next_.store(0, std::memory_order_relaxed);
-            busy_ = static_cast<int>(threads_.size());
-            ++generation_;
+            done_.store(0, std::memory_order_relaxed);
+            next_.store(Ticket(generation, 0), std::memory_order_release);
         }
         wake_.notify_all();
-        Take(job, count);
+        Take(job, count, generation);
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return busy_ == 0; });
+        finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == count; });
         job_ = nullptr;
     }
 
 private:
-    void Take(const std::function<void(int)>& job, int count) {
-        for (int band = next_.fetch_add(1, std::memory_order_relaxed); band < count;
-             band = next_.fetch_add(1, std::memory_order_relaxed))
+    // The job's generation and its next band in one word, so a helper still
+    // holding an earlier job can never take a band of this one.
+    static uint64_t Ticket(uint32_t generation, uint32_t band) { return uint64_t{generation} << 32 | band; }
+
+    void Take(const std::function<void(int)>& job, int count, uint32_t generation) {
+        for (;;) {
+            uint64_t ticket = next_.load(std::memory_order_acquire);
+            int band = 0;
+            do {
+                band = static_cast<int>(ticket & 0xFFFFFFFFu);
+                if (ticket >> 32 != generation || band >= count) return;
+            } while (!next_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel));
             job(band);
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.notify_one();
+            }
+        }
     }
 
     void Work() {
-        uint64_t seen = 0;
+        uint32_t seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
             if (stop_) return;
             seen = generation_;
-            const std::function<void(int)>& job = *job_;
+            // Read under the lock: the job is alive until its last band is done.
+            const std::function<void(int)>* job = job_;
             const int count = count_;
             lock.unlock();
-            Take(job, count);
+            if (job) Take(*job, count, seen);
             lock.lock();
-            if (--busy_ == 0) done_.notify_one();
         }
     }
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
+    std::condition_variable finished_;
     const std::function<void(int)>* job_ = nullptr;
     int count_ = 0;
-    std::atomic<int> next_{0};
-    int busy_ = 0;
-    uint64_t generation_ = 0;
+    std::atomic<uint64_t> next_{0};
+    std::atomic<int> done_{0};
+    uint32_t generation_ = 0;
     bool stop_ = false;
 };
 
