@@ -433,7 +433,9 @@ void Raster(SDL_Surface* s, const RasterKernels& k, const SoftwareBackend::Op& o
             const GlyphRaster& glyphs = *op.glyphs;
             const RasterGlyphs texels{glyphs.Row(0), glyphs.Stride(), glyphs.w, glyphs.h};
             const RasterInk ink = InkOf(op.color);
-            // Only the pixels whose filter footprint meets the run's inked texels.
+            // Only the pixels whose filter footprint meets the run's inked
+            // texels: a sample reaches half a texel past them (and a sixteenth
+            // more leaves room for rounding).
             const Affine2D& toTexels = op.toLocal;
             const Vec2 v{toTexels.a, toTexels.b};
             const Vec2 half{static_cast<float>(glyphs.inkW) / 2, static_cast<float>(glyphs.inkH) / 2};
@@ -441,7 +443,7 @@ void Raster(SDL_Surface* s, const RasterKernels& k, const SoftwareBackend::Op& o
             for (int y = area.y; y < area.y + area.h; ++y) {
                 const Vec2 t0 = toTexels.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
                 int x0 = 0, x1 = 0;
-                PixelsOf(LineInRoundedRect(t0 - centre, v, {half.x + 1.5f, half.y + 1.5f}, 0), 0, area.w, x0, x1);
+                PixelsOf(LineInRoundedRect(t0 - centre, v, {half.x + 0.5625f, half.y + 0.5625f}, 0), 0, area.w, x0, x1);
                 float* keep = nullptr;
                 if (SampledGlyphs* kept = op.sampled) {
                     const int r = y - op.area.y;
