@@ -224,6 +224,11 @@ void BM_LevelPlayFrameWithRender(benchmark::State& state) {
     state.counters["x_floor"] = frameMs / floorMs;
     state.counters["cpu_ms"] = cpuMs;
 #ifdef ZORVIC_BENCH_CAIRO
+    // Profiles of our frame alone leave the peer out.
+    if (std::getenv("ZORVIC_BENCH_NO_PEER")) {
+        SaveFrame(renderer, world, "ours", state);
+        return;
+    }
     engine::Renderer peer;
     peer.CreateWith(std::make_unique<bench::CairoBackend>(w, h));
     const double cairoMs = CpuPerFrame(world, peer, std::max<benchmark::IterationCount>(10, state.iterations()));

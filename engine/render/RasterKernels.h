@@ -44,20 +44,34 @@ struct RasterGlyphs {
     int h = 0;
 };
 
+// A row of pixels a kernel draws into: pixels[x] exists for x in [lo, hi)
+// and no other thread touches it, so the vector kernels may load and store
+// whole vectors anywhere in it (storing back unchanged what they do not draw)
+// instead of a short run's pixels one by one.
+struct RasterRow {
+    uint32_t* pixels = nullptr;
+    int lo = 0;
+    int hi = 0;
+};
+
 struct RasterKernels {
     const char* name;
-    // n pixels under one ink at one integer alpha (0..256).
-    void (*blendRun)(uint32_t* dst, int n, const RasterInk& ink, int alpha);
+    // Pixels [x0, x1) of a row under one ink at one integer alpha (0..256).
+    void (*blendRun)(const RasterRow& row, int x0, int x1, const RasterInk& ink, int alpha);
     // Pixels [x0, x1) of a row whose pixel x centre lies at p0 + x * v
     // (local units), each blended by its own coverage of the shape.
-    void (*shadeShape)(uint32_t* row, int x0, int x1, float p0x, float p0y, float vx, float vy,
+    void (*shadeShape)(const RasterRow& row, int x0, int x1, float p0x, float p0y, float vx, float vy,
                        const RasterShape& shape, const RasterInk& ink);
-    // n pixels each blended by the coverage byte under it.
-    void (*blendCoverage)(uint32_t* dst, const uint8_t* coverage, int n, const RasterInk& ink);
+    // Pixels [x0, x1) each blended by its coverage byte, coverage[x].
+    void (*blendCoverage)(const RasterRow& row, int x0, int x1, const uint8_t* coverage, const RasterInk& ink);
     // Pixels [x0, x1) of a row whose pixel x centre lies at texel t0 + x * v,
-    // blended by the run's bilinear coverage there.
-    void (*sampleGlyphs)(uint32_t* row, int x0, int x1, float t0x, float t0y, float vx, float vy,
-                         const RasterGlyphs& glyphs, const RasterInk& ink);
+    // blended by the run's bilinear coverage there; with `sampled`, each
+    // pixel's coverage as blendSampled takes it goes to sampled[x].
+    void (*sampleGlyphs)(const RasterRow& row, int x0, int x1, float t0x, float t0y, float vx, float vy,
+                         const RasterGlyphs& glyphs, const RasterInk& ink, float* sampled);
+    // Pixels [x0, x1) each blended by coverage[x] (0..1) as sampleGlyphs
+    // kept it: the same pixels as sampling again.
+    void (*blendSampled)(const RasterRow& row, int x0, int x1, const float* coverage, const RasterInk& ink);
     // For n rows, where the line o + s * v (s in pixels, o and v local
     // units from the centre) lies inside the rounded rectangle of half
     // extents (hx, hy) and corner radius r: the range of s, as RowSpans'

@@ -35,16 +35,17 @@ inline int Alpha(const RasterInk& ink, float coverage) { return static_cast<int>
 
 // Red and blue, then alpha and green, share one multiply each (their
 // products never overflow 16 bits); the result is bit for bit Blend's.
-void BlendRun(uint32_t* dst, int n, const RasterInk& ink, int a) {
-    if (a <= 0 || n <= 0) return;
+void BlendRun(const RasterRow& row, int x0, int x1, const RasterInk& ink, int a) {
+    if (a <= 0 || x0 >= x1) return;
+    uint32_t* dst = row.pixels;
     if (a >= 256) {
-        std::fill(dst, dst + n, 0xFF000000u | static_cast<uint32_t>(ink.r << 16 | ink.g << 8 | ink.b));
+        std::fill(dst + x0, dst + x1, 0xFF000000u | static_cast<uint32_t>(ink.r << 16 | ink.g << 8 | ink.b));
         return;
     }
     const uint32_t keep = static_cast<uint32_t>(256 - a);
     const uint32_t srcRB = static_cast<uint32_t>(ink.r << 16 | ink.b) * static_cast<uint32_t>(a);
     const uint32_t srcAG = static_cast<uint32_t>(255 << 16 | ink.g) * static_cast<uint32_t>(a);
-    for (int i = 0; i < n; ++i) {
+    for (int i = x0; i < x1; ++i) {
         const uint32_t d = dst[i];
         const uint32_t rb = ((srcRB + (d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
         const uint32_t ag = (srcAG + ((d >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u;
@@ -52,17 +53,17 @@ void BlendRun(uint32_t* dst, int n, const RasterInk& ink, int a) {
     }
 }
 
-void ShadeShape(uint32_t* row, int x0, int x1, float p0x, float p0y, float vx, float vy, const RasterShape& shape,
-                const RasterInk& ink) {
+void ShadeShape(const RasterRow& row, int x0, int x1, float p0x, float p0y, float vx, float vy,
+                const RasterShape& shape, const RasterInk& ink) {
     for (int x = x0; x < x1; ++x) {
         const float c = RasterCoverage(shape, p0x + vx * static_cast<float>(x), p0y + vy * static_cast<float>(x));
-        if (c > 0) Blend(row[x], ink, Alpha(ink, c));
+        if (c > 0) Blend(row.pixels[x], ink, Alpha(ink, c));
     }
 }
 
-void BlendCoverage(uint32_t* dst, const uint8_t* coverage, int n, const RasterInk& ink) {
-    for (int i = 0; i < n; ++i)
-        if (coverage[i]) Blend(dst[i], ink, Alpha(ink, static_cast<float>(coverage[i]) / 255.0f));
+void BlendCoverage(const RasterRow& row, int x0, int x1, const uint8_t* coverage, const RasterInk& ink) {
+    for (int i = x0; i < x1; ++i)
+        if (coverage[i]) Blend(row.pixels[i], ink, Alpha(ink, static_cast<float>(coverage[i]) / 255.0f));
 }
 
 // Coverage (0..255) at a texel position, bilinear; outside is empty.
@@ -84,14 +85,21 @@ float SampleAlpha(const RasterGlyphs& src, float u, float v) {
     return top + (bottom - top) * fy;
 }
 
-void SampleGlyphs(uint32_t* row, int x0, int x1, float t0x, float t0y, float vx, float vy, const RasterGlyphs& glyphs,
-                  const RasterInk& ink) {
+void SampleGlyphs(const RasterRow& row, int x0, int x1, float t0x, float t0y, float vx, float vy,
+                  const RasterGlyphs& glyphs, const RasterInk& ink, float* sampled) {
     for (int x = x0; x < x1; ++x) {
         const float tx = t0x + vx * static_cast<float>(x);
         const float ty = t0y + vy * static_cast<float>(x);
         const float a = SampleAlpha(glyphs, tx - 0.5f, ty - 0.5f);
-        if (a > 0) Blend(row[x], ink, Alpha(ink, a / 255.0f));
+        const float c = a > 0 ? a / 255.0f : 0;
+        if (a > 0) Blend(row.pixels[x], ink, Alpha(ink, c));
+        if (sampled) sampled[x] = c;
     }
+}
+
+void BlendSampled(const RasterRow& row, int x0, int x1, const float* coverage, const RasterInk& ink) {
+    for (int x = x0; x < x1; ++x)
+        if (coverage[x] > 0) Blend(row.pixels[x], ink, Alpha(ink, coverage[x]));
 }
 
 void RoundedRectSpans(const float* ox, const float* oy, int n, float vx, float vy, float hx, float hy, float r, float* lo,
@@ -130,7 +138,8 @@ float RasterCoverage(const RasterShape& s, float px, float py) {
 }
 
 namespace raster_scalar {
-const RasterKernels kKernels{"scalar", BlendRun, ShadeShape, BlendCoverage, SampleGlyphs, RoundedRectSpans};
+const RasterKernels kKernels{"scalar",     BlendRun,     ShadeShape,      BlendCoverage,
+                             SampleGlyphs, BlendSampled, RoundedRectSpans};
 }
 
 std::vector<const RasterKernels*> RasterKernels::Available() {

@@ -24,6 +24,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/WindowSurfaceBackend.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentOf.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -289,9 +290,11 @@ void Renderer::Impl::DrawObject(GameObject* go, const Affine2D& parent, float pa
     if (!go->activeSelf()) return;
     const Affine2D m = parent * go->Transform().LocalMatrix();
     float alpha = parentAlpha;
-    if (const auto* group = go->GetComponent<CanvasGroup>(); group && group->enabled())
+    // Kinds told once per type (ComponentOf): a dynamic_cast per component
+    // per frame was a few percent of a small frame.
+    if (const auto* group = ComponentOf<CanvasGroup>(*go); group && group->enabled())
         alpha = (group->ignoreParentGroups ? 1.0f : parentAlpha) * group->alpha;
-    const auto* mask = go->GetComponent<RectMask2D>();
+    const auto* mask = ComponentOf<RectMask2D>(*go);
     if (!mask || !mask->enabled()) {
         DrawComponents(go, m, alpha);
         return;
@@ -309,8 +312,8 @@ void Renderer::Impl::DrawComponents(GameObject* go, const Affine2D& m, float alp
     if (alpha > 0) {
         for (const auto& component : go->Components()) {
             if (!component->enabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, m, alpha);
-            else if (const auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, m, alpha);
+            if (IsA<Image>(*component)) DrawImage(static_cast<const Image&>(*component), m, alpha);
+            else if (IsA<Text>(*component)) DrawText(static_cast<const Text&>(*component), m, alpha);
         }
     }
     // Children may still show: a group below can ignore this one.

@@ -31,6 +31,9 @@ namespace {
 // level; past this the oldest go, so the memory stays flat.
 constexpr size_t kGlyphBudgetBytes = 2u << 20;
 constexpr size_t kGlyphBudgetCount = 4096;
+// Turned runs' kept coverage, four bytes per pixel: a few boards of labels.
+constexpr size_t kSampledBudgetBytes = 4u << 20;
+constexpr size_t kSampledBudgetCount = 4096;
 // Far beyond any screen; keeps a frame's byte count well inside size_t and int.
 constexpr int kMaxSide = 16384;
 
@@ -44,6 +47,9 @@ RasterInk InkOf(Color c) {
 inline Uint32* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
+
+// Row y with pixel `from` as its pixel 0, for the kernels.
+inline RasterRow KernelRow(SDL_Surface* s, int y, int from) { return {Row(s, y) + from, -from, s->w - from}; }
 
 // A picture's colour at a texel position, bilinear on premultiplied
 // values (so transparent texels do not darken the edges), clamped at the edges.
@@ -201,7 +207,7 @@ void WalkShapeRows(SDL_Surface* s, const RasterKernels& k, const PixelRect& area
                 PixelsOf(inner[i], x0, x1, h0, h1);
             }
             if (spec.coveredBy) PixelsOf(hidden[i], x0, x1, h0, h1);
-            Uint32* row = Row(s, y0 + i) + from;
+            const RasterRow row = KernelRow(s, y0 + i, from);
             int x = x0;
             while (x < x1) {
                 if (x >= h0 && x < h1) {
@@ -227,7 +233,10 @@ void WalkShapeRows(SDL_Surface* s, const RasterKernels& k, const PixelRect& area
 
 // A few threads that run the bands of a job alongside the calling thread:
 // each takes the next band left until none is, so a slow band does not
-// hold the others up.
+// hold the others up. A job is over when its bands are done, whoever did
+// them: a helper the system has not woken yet (its core busy with another
+// program) finds nothing left when it wakes, and the frame never waits
+// for it.
 class BandWorkers {
 public:
     explicit BandWorkers(int helpers) {
@@ -246,53 +255,68 @@ public:
 
     // job(0) .. job(count - 1), each once; returns when all have run.
     void Run(int count, const std::function<void(int)>& job) {
+        uint32_t generation = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            generation = ++generation_;
             job_ = &job;
             count_ = count;
-            next_.store(0, std::memory_order_relaxed);
-            busy_ = static_cast<int>(threads_.size());
-            ++generation_;
+            done_.store(0, std::memory_order_relaxed);
+            next_.store(Ticket(generation, 0), std::memory_order_release);
         }
         wake_.notify_all();
-        Take(job, count);
+        Take(job, count, generation);
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return busy_ == 0; });
+        finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == count; });
         job_ = nullptr;
     }
 
 private:
-    void Take(const std::function<void(int)>& job, int count) {
-        for (int band = next_.fetch_add(1, std::memory_order_relaxed); band < count;
-             band = next_.fetch_add(1, std::memory_order_relaxed))
+    // The job's generation and its next band in one word, so a helper still
+    // holding an earlier job can never take a band of this one.
+    static uint64_t Ticket(uint32_t generation, uint32_t band) { return uint64_t{generation} << 32 | band; }
+
+    void Take(const std::function<void(int)>& job, int count, uint32_t generation) {
+        for (;;) {
+            uint64_t ticket = next_.load(std::memory_order_acquire);
+            int band = 0;
+            do {
+                band = static_cast<int>(ticket & 0xFFFFFFFFu);
+                if (ticket >> 32 != generation || band >= count) return;
+            } while (!next_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel));
             job(band);
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.notify_one();
+            }
+        }
     }
 
     void Work() {
-        uint64_t seen = 0;
+        uint32_t seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
             if (stop_) return;
             seen = generation_;
-            const std::function<void(int)>& job = *job_;
+            // Read under the lock: the job is alive until its last band is done.
+            const std::function<void(int)>* job = job_;
             const int count = count_;
             lock.unlock();
-            Take(job, count);
+            if (job) Take(*job, count, seen);
             lock.lock();
-            if (--busy_ == 0) done_.notify_one();
         }
     }
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
+    std::condition_variable finished_;
     const std::function<void(int)>* job_ = nullptr;
     int count_ = 0;
-    std::atomic<int> next_{0};
-    int busy_ = 0;
-    uint64_t generation_ = 0;
+    std::atomic<uint64_t> next_{0};
+    std::atomic<int> done_{0};
+    uint32_t generation_ = 0;
     bool stop_ = false;
 };
 
@@ -313,7 +337,7 @@ PixelRect RowsOf(const PixelRect& area, int y0, int y1) { return Intersect(area,
 // One drawing call with everything it reads resolved: the area it may
 // touch (already within its clip), the inverse transform, the raster.
 struct SoftwareBackend::Op {
-    enum class Kind : uint8_t { Shape, Picture, Glyphs, TurnedGlyphs } kind = Kind::Shape;
+    enum class Kind : uint8_t { Shape, Picture, Glyphs, TurnedGlyphs, SampledGlyphs } kind = Kind::Shape;
     PixelRect area;
     ShapeSpec shape;
     // Shapes and pictures: output pixel to local units. Turned glyphs: to texels.
@@ -322,6 +346,8 @@ struct SoftwareBackend::Op {
     Color color;
     const SDL_Surface* pixels = nullptr;
     const GlyphRaster* glyphs = nullptr;
+    // Turned glyphs: where their coverage is kept, or (SampledGlyphs) read from.
+    engine::SampledGlyphs* sampled = nullptr;
     // Upright glyphs: the output pixel of the raster's top-left texel.
     int ox = 0;
     int oy = 0;
@@ -335,6 +361,8 @@ struct SoftwareBackend::Frame {
     bool pending = false;
     Uint32 clear = 0;
     std::vector<Op> ops;
+    // Coverage the noted calls fill: whole once the frame is drawn.
+    std::vector<SampledGlyphs*> filling;
     // The pixels' first touch (the kernel's page faults and zeroing), done
     // aside while the caller goes on starting up; joined before any use.
     std::thread firstTouch;
@@ -360,8 +388,8 @@ void Raster(SDL_Surface* s, const RasterKernels& k, const SoftwareBackend::Op& o
             const int whole = InkAlpha(ink, 1);
             WalkShapeRows(
                 s, k, area, op.toLocal, op.shape, coverage,
-                [&](Uint32* row, int x0, int x1, Vec2, Vec2) { k.blendRun(row + x0, x1 - x0, ink, whole); },
-                [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
+                [&](const RasterRow& row, int x0, int x1, Vec2, Vec2) { k.blendRun(row, x0, x1, ink, whole); },
+                [&](const RasterRow& row, int x0, int x1, Vec2 p0, Vec2 v) {
                     k.shadeShape(row, x0, x1, p0.x, p0.y, v.x, v.y, coverage.Shape(), ink);
                 });
             break;
@@ -373,22 +401,22 @@ void Raster(SDL_Surface* s, const RasterKernels& k, const SoftwareBackend::Op& o
             const Color color = op.color;
             const float w = static_cast<float>(pixels->w);
             const float h = static_cast<float>(pixels->h);
-            auto paint = [&](Uint32& px, Vec2 p, float c) {
+            auto paint = [&](const RasterRow& row, int x, Vec2 p, float c) {
                 const Vec2 t = uv.Apply(p);
                 const Color texel = SamplePicture(pixels, t.x * w - 0.5f, t.y * h - 0.5f);
                 const RasterInk ink = InkOf(Color(texel.r * color.r, texel.g * color.g, texel.b * color.b, texel.a * color.a));
-                k.blendRun(&px, 1, ink, InkAlpha(ink, c));
+                k.blendRun(row, x, x + 1, ink, InkAlpha(ink, c));
             };
             WalkShapeRows(
                 s, k, area, op.toLocal, op.shape, coverage,
-                [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
-                    for (int x = x0; x < x1; ++x) paint(row[x], p0 + v * static_cast<float>(x), 1);
+                [&](const RasterRow& row, int x0, int x1, Vec2 p0, Vec2 v) {
+                    for (int x = x0; x < x1; ++x) paint(row, x, p0 + v * static_cast<float>(x), 1);
                 },
-                [&](Uint32* row, int x0, int x1, Vec2 p0, Vec2 v) {
+                [&](const RasterRow& row, int x0, int x1, Vec2 p0, Vec2 v) {
                     for (int x = x0; x < x1; ++x) {
                         const Vec2 p = p0 + v * static_cast<float>(x);
                         const float c = coverage(p);
-                        if (c > 0) paint(row[x], p, c);
+                        if (c > 0) paint(row, x, p, c);
                     }
                 });
             break;
@@ -398,22 +426,42 @@ void Raster(SDL_Surface* s, const RasterKernels& k, const SoftwareBackend::Op& o
             const GlyphRaster& glyphs = *op.glyphs;
             const RasterInk ink = InkOf(op.color);
             for (int y = area.y; y < area.y + area.h; ++y)
-                k.blendCoverage(Row(s, y) + area.x, glyphs.Row(y - op.oy) + (area.x - op.ox), area.w, ink);
+                k.blendCoverage(KernelRow(s, y, area.x), 0, area.w, glyphs.Row(y - op.oy) + (area.x - op.ox), ink);
             break;
         }
         case Kind::TurnedGlyphs: {
             const GlyphRaster& glyphs = *op.glyphs;
             const RasterGlyphs texels{glyphs.Row(0), glyphs.Stride(), glyphs.w, glyphs.h};
             const RasterInk ink = InkOf(op.color);
-            // Only the pixels whose filter footprint meets the run's texels.
+            // Only the pixels whose filter footprint meets the run's inked
+            // texels: a sample reaches half a texel past them (and a sixteenth
+            // more leaves room for rounding).
             const Affine2D& toTexels = op.toLocal;
             const Vec2 v{toTexels.a, toTexels.b};
-            const Vec2 half{static_cast<float>(glyphs.w) / 2, static_cast<float>(glyphs.h) / 2};
+            const Vec2 half{static_cast<float>(glyphs.inkW) / 2, static_cast<float>(glyphs.inkH) / 2};
+            const Vec2 centre{static_cast<float>(glyphs.inkX) + half.x, static_cast<float>(glyphs.inkY) + half.y};
             for (int y = area.y; y < area.y + area.h; ++y) {
                 const Vec2 t0 = toTexels.Apply({static_cast<float>(area.x) + 0.5f, static_cast<float>(y) + 0.5f});
                 int x0 = 0, x1 = 0;
-                PixelsOf(LineInRoundedRect(t0 - half, v, {half.x + 1.5f, half.y + 1.5f}, 0), 0, area.w, x0, x1);
-                k.sampleGlyphs(Row(s, y) + area.x, x0, x1, t0.x, t0.y, v.x, v.y, texels, ink);
+                PixelsOf(LineInRoundedRect(t0 - centre, v, {half.x + 0.5625f, half.y + 0.5625f}, 0), 0, area.w, x0, x1);
+                float* keep = nullptr;
+                if (SampledGlyphs* kept = op.sampled) {
+                    const int r = y - op.area.y;
+                    kept->spans[2 * r] = x0;
+                    kept->spans[2 * r + 1] = x1;
+                    keep = kept->coverage.get() + static_cast<ptrdiff_t>(r) * kept->w;
+                }
+                k.sampleGlyphs(KernelRow(s, y, area.x), x0, x1, t0.x, t0.y, v.x, v.y, texels, ink, keep);
+            }
+            break;
+        }
+        case Kind::SampledGlyphs: {
+            const SampledGlyphs& kept = *op.sampled;
+            const RasterInk ink = InkOf(op.color);
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                const int r = y - op.area.y;
+                k.blendSampled(KernelRow(s, y, area.x), kept.spans[2 * r], kept.spans[2 * r + 1],
+                               kept.coverage.get() + static_cast<ptrdiff_t>(r) * kept.w, ink);
             }
             break;
         }
@@ -426,7 +474,10 @@ void SoftwareBackend::Free::operator()(SDL_Surface* s) const { SDL_FreeSurface(s
 void SoftwareBackend::FreePixels::operator()(void* p) const { std::free(p); }
 
 SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
-    : clip_{0, 0, width, height}, glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount), frame_(std::make_unique<Frame>()),
+    : clip_{0, 0, width, height},
+      glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount),
+      sampled_(kSampledBudgetBytes, kSampledBudgetCount),
+      frame_(std::make_unique<Frame>()),
       kernels_(&RasterKernels::Best()) {
     StartThreads(threads, bands);
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
@@ -465,6 +516,7 @@ SoftwareBackend::SoftwareBackend(int width, int height, int threads, int bands)
 SoftwareBackend::SoftwareBackend(SDL_Surface* target, int threads, int bands)
     : clip_{0, 0, target->w, target->h},
       glyphs_(kGlyphBudgetBytes, kGlyphBudgetCount),
+      sampled_(kSampledBudgetBytes, kSampledBudgetCount),
       frame_(std::make_unique<Frame>()),
       kernels_(&RasterKernels::Best()) {
     StartThreads(threads, bands);
@@ -506,8 +558,10 @@ void SoftwareBackend::Begin(Color clear) {
     clip_ = {0, 0, surface_->w, surface_->h};
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
     const Uint32 pixel = SDL_MapRGBA(surface_->format, byte(clear.r), byte(clear.g), byte(clear.b), 255);
-    // A frame begun and never finished is wholly painted over.
+    // A frame begun and never finished is wholly painted over (and the
+    // coverage its calls were to keep is filled again when next drawn).
     frame_->ops.clear();
+    frame_->filling.clear();
     if (!frame_->workers) {
         Clear(surface_.get(), pixel, 0, surface_->h);
         return;
@@ -528,10 +582,13 @@ PixelRect SoftwareBackend::Reach(const Rect& local, float margin, const Affine2D
 void SoftwareBackend::Add(const Op& op) {
     if (op.area.w <= 0 || op.area.h <= 0) return;
     frame_->Touched();
+    const bool fills = op.kind == Op::Kind::TurnedGlyphs && op.sampled;
     if (frame_->pending) {
         frame_->ops.push_back(op);
+        if (fills) frame_->filling.push_back(op.sampled);
     } else {
         Raster(surface_.get(), *kernels_, op, op.area);
+        if (fills) op.sampled->ready = true;
     }
 }
 
@@ -567,6 +624,32 @@ bool SoftwareBackend::DrawPicture(const ShapeSpec& shape, const Affine2D& m, con
     return true;
 }
 
+namespace {
+
+// The smallest box around a raster's non-zero texels (none: all zero).
+void InkBox(GlyphRaster& raster) {
+    int x0 = raster.w, y0 = raster.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < raster.h; ++y) {
+        const uint8_t* row = raster.Row(y);
+        int first = 0;
+        while (first < raster.w && row[first] == 0) ++first;
+        if (first == raster.w) continue;
+        int last = raster.w - 1;
+        while (row[last] == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    if (x1 <= x0) return;
+    raster.inkX = x0;
+    raster.inkY = y0;
+    raster.inkW = x1 - x0;
+    raster.inkH = y1 - y0;
+}
+
+}  // namespace
+
 const GlyphRaster* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
     const std::string key = run.CacheKey();
     if (const GlyphRaster* hit = glyphs_.Find(key)) return hit->w > 0 ? hit : nullptr;
@@ -587,6 +670,7 @@ const GlyphRaster* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
                 uint8_t* dst = raster.Row(y);
                 for (int x = 0; x < raster.w; ++x) dst[x] = static_cast<uint8_t>((src[x] & aMask) >> aShift);
             }
+            InkBox(raster);
         }
         SDL_FreeSurface(white);
     }
@@ -597,7 +681,8 @@ const GlyphRaster* SoftwareBackend::Glyphs(const GlyphRunKey& run) {
 
 void SoftwareBackend::DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Affine2D& m, Color color) {
     const GlyphRaster* glyphs = Glyphs(run);
-    if (!glyphs || color.a <= 0) return;
+    // A run of only spaces leaves no mark.
+    if (!glyphs || color.a <= 0 || glyphs->inkW <= 0) return;
     Vec2 corners[4];
     GlyphQuad(topLeft, static_cast<float>(glyphs->w), static_cast<float>(glyphs->h), m, corners);
     Op op;
@@ -607,7 +692,7 @@ void SoftwareBackend::DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Aff
         op.kind = Op::Kind::Glyphs;
         op.ox = static_cast<int>(corners[0].x);
         op.oy = static_cast<int>(corners[0].y);
-        op.area = Intersect({op.ox, op.oy, glyphs->w, glyphs->h}, clip_);
+        op.area = Intersect({op.ox + glyphs->inkX, op.oy + glyphs->inkY, glyphs->inkW, glyphs->inkH}, clip_);
         Add(op);
         return;
     }
@@ -619,11 +704,46 @@ void SoftwareBackend::DrawGlyphs(const GlyphRunKey& run, Vec2 topLeft, const Aff
     toPixels.d = (corners[3].y - corners[0].y) / static_cast<float>(glyphs->h);
     toPixels.tx = corners[0].x;
     toPixels.ty = corners[0].y;
+    // The whole run's quad: its left edge is where each row's texel
+    // positions are stepped from (Raster keeps to the inked texels).
     const PixelRect reach = Bounds(corners, 4);
     op.kind = Op::Kind::TurnedGlyphs;
     op.area = Intersect({reach.x - 1, reach.y - 1, reach.w + 2, reach.h + 2}, clip_);
     op.toLocal = toPixels.Inverse();
+    if (op.area.w <= 0 || op.area.h <= 0) return;
+    op.sampled = Sampled(run, op);
+    if (op.sampled && op.sampled->ready) {
+        op.kind = Op::Kind::SampledGlyphs;
+        ++sampledReused_;
+    }
     Add(op);
+}
+
+SampledGlyphs* SoftwareBackend::Sampled(const GlyphRunKey& run, const Op& op) {
+    // Everything the filtered pixels depend on: the run, the exact
+    // transform, and the area whose left edge the rows are stepped from.
+    std::string key = run.CacheKey();
+    const Affine2D& t = op.toLocal;
+    const float floats[] = {t.a, t.b, t.c, t.d, t.tx, t.ty};
+    const int ints[] = {op.area.x, op.area.y, op.area.w, op.area.h};
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(floats), sizeof floats);
+    key.append(reinterpret_cast<const char*>(ints), sizeof ints);
+    SampledGlyphs* found = sampled_.Find(key);
+    if (!found) {
+        // Seen once: only noted, so a run that moves every frame costs no copy.
+        sampled_.Insert(key, SampledGlyphs{}, 0);
+        return nullptr;
+    }
+    if (found->coverage) return found;
+    SampledGlyphs kept;
+    kept.w = op.area.w;
+    kept.h = op.area.h;
+    const size_t pixels = static_cast<size_t>(kept.w) * static_cast<size_t>(kept.h);
+    kept.spans.reset(new int[static_cast<size_t>(kept.h) * 2]);
+    kept.coverage.reset(new float[pixels]);
+    const size_t bytes = pixels * sizeof(float) + static_cast<size_t>(kept.h) * 2 * sizeof(int);
+    return &sampled_.Insert(key, std::move(kept), bytes);
 }
 
 void SoftwareBackend::Finish() {
@@ -641,11 +761,14 @@ void SoftwareBackend::Finish() {
         for (const Op& op : f.ops) Raster(s, *kernels_, op, RowsOf(op.area, y0, y1));
     });
     f.ops.clear();
+    for (SampledGlyphs* kept : f.filling) kept->ready = true;
+    f.filling.clear();
 }
 
 void SoftwareBackend::Present() {
     Finish();
     glyphs_.EndFrame();
+    sampled_.EndFrame();
 }
 
 bool SoftwareBackend::ReadRgba(const PixelRect& area, uint8_t* out) {

@@ -19,6 +19,9 @@ namespace engine {
 struct GlyphRaster {
     int w = 0;
     int h = 0;
+    // The texels that hold any coverage (a line's raster is mostly empty
+    // above and below its letters): nothing outside it needs drawing.
+    int inkX = 0, inkY = 0, inkW = 0, inkH = 0;
     std::unique_ptr<uint8_t[]> alpha;
     int Stride() const { return w + 2; }
     static size_t Bytes(int w, int h) { return static_cast<size_t>(w + 2) * static_cast<size_t>(h + 2) + 4; }
@@ -26,6 +29,19 @@ struct GlyphRaster {
     const uint8_t* Row(int y) const {
         return alpha.get() + static_cast<size_t>(y + 1) * static_cast<size_t>(Stride()) + 1;
     }
+};
+
+// A turned run's coverage per output pixel of its area, as its last drawing
+// filtered it: drawn again through the same transform (a board's labels keep
+// their tilt for a whole level), it is blended from here, not filtered again.
+struct SampledGlyphs {
+    int w = 0;
+    int h = 0;
+    // Filled by a whole drawing: until then the run is filtered (and kept).
+    bool ready = false;
+    // Per row: the first pixel and the end of what the drawing touched.
+    std::unique_ptr<int[]> spans;
+    std::unique_ptr<float[]> coverage;
 };
 
 // Draws on the CPU into an RGBA surface: no display, no GPU. Every pixel
@@ -67,6 +83,8 @@ public:
     void Present() override;
     bool ReadRgba(const PixelRect& area, uint8_t* out) override;
     size_t CachedRasters() const override { return glyphs_.Count(); }
+    // Turned runs drawn from their kept coverage since the start.
+    uint64_t SampledRunsReused() const { return sampledReused_; }
     uint64_t RastersMade() const override { return glyphs_.Inserted(); }
 
     struct Op;
@@ -82,6 +100,9 @@ private:
     };
 
     const GlyphRaster* Glyphs(const GlyphRunKey& run);
+    // The kept coverage for a turned run's op, or where to keep it (its
+    // second drawing through one transform: a moving run is never kept).
+    SampledGlyphs* Sampled(const GlyphRunKey& run, const Op& op);
     // Output pixels a local rectangle (grown by `margin` pixels) may touch, within the clip.
     PixelRect Reach(const Rect& local, float margin, const Affine2D& m) const;
     // Draws now (one thread) or notes the call for Finish.
@@ -93,6 +114,8 @@ private:
     SurfacePtr surface_;
     PixelRect clip_;
     LruCache<GlyphRaster> glyphs_;
+    LruCache<SampledGlyphs> sampled_;
+    uint64_t sampledReused_ = 0;
     std::unique_ptr<Frame> frame_;
     const RasterKernels* kernels_;
 };

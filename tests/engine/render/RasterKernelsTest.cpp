@@ -25,8 +25,11 @@ RasterInk RandomInk(std::mt19937& rng) {
 }
 
 // Each vector set against the scalar one on the same random rows: runs of
-// every length around the vector widths, starts that are not aligned, and
-// shapes and glyph positions that cross every edge.
+// every length around the vector widths, starts that are not aligned, rows
+// that reach past the run on either side or not at all (narrower than a
+// vector too: what a set draws beyond the run must come back unchanged),
+// and shapes and glyph positions that cross every edge; glyphs drawn again
+// from the coverage their sampling kept come out as sampled.
 TEST(RasterKernels, EverySetGivesTheScalarSetsPixels) {
     const std::vector<const RasterKernels*> sets = RasterKernels::Available();
     ASSERT_GE(sets.size(), 2u);
@@ -45,6 +48,9 @@ TEST(RasterKernels, EverySetGivesTheScalarSetsPixels) {
         const int n = trial % 37;
         const int x0 = static_cast<int>(rng() % 5);
         const int x1 = std::max(x0, n - static_cast<int>(rng() % 3));
+        // The row's pixels before its pixel 0 and past pixel n.
+        const int before = trial % 3 == 0 ? 0 : static_cast<int>(rng() % 10);
+        const int after = trial % 2 == 0 ? 0 : static_cast<int>(rng() % 10);
         const RasterInk ink = RandomInk(rng);
         RasterShape shape;
         shape.cx = 10 * unit(rng);
@@ -65,28 +71,39 @@ TEST(RasterKernels, EverySetGivesTheScalarSetsPixels) {
             shape.tallY = shape.hy - 1;
         }
         const float p0x = -16 + unit(rng), p0y = 2 * unit(rng), vx = 0.9f + 0.3f * unit(rng), vy = 0.4f * unit(rng);
-        std::vector<uint8_t> coverage(static_cast<size_t>(n));
+        std::vector<uint8_t> coverage(static_cast<size_t>(std::max(n, x1)));
         for (uint8_t& c : coverage) c = static_cast<uint8_t>(rng() % 4 == 0 ? 0 : rng());
         const int alpha = static_cast<int>(rng() % 260) - 2;
-        const std::vector<uint32_t> start = RandomRow(rng, n);
+        const std::vector<uint32_t> start = RandomRow(rng, before + std::max(n, x1) + after);
         // Texel positions from before the run's left edge to past its right one.
         const float t0x = -3 + 2 * unit(rng), t0y = 4 + 6 * unit(rng);
 
-        std::vector<uint32_t> want[4] = {start, start, start, start};
-        scalar.blendRun(want[0].data(), n, ink, alpha);
-        scalar.shadeShape(want[1].data(), x0, x1, p0x, p0y, vx, vy, shape, ink);
-        scalar.blendCoverage(want[2].data(), coverage.data(), n, ink);
-        scalar.sampleGlyphs(want[3].data(), x0, x1, t0x, t0y, vx, vy, glyphs, ink);
+        auto row = [&](std::vector<uint32_t>& pixels) {
+            return RasterRow{pixels.data() + before, -before, static_cast<int>(pixels.size()) - before};
+        };
+        // The glyphs sampled once keeping their coverage, and drawn again from it on the first row.
+        auto draw = [&](const RasterKernels& set, std::vector<uint32_t> (&rows)[5], std::vector<float>& kept) {
+            set.blendRun(row(rows[0]), 0, n, ink, alpha);
+            set.shadeShape(row(rows[1]), x0, x1, p0x, p0y, vx, vy, shape, ink);
+            set.blendCoverage(row(rows[2]), x0, x1, coverage.data(), ink);
+            kept.assign(coverage.size(), -1.0f);
+            set.sampleGlyphs(row(rows[3]), x0, x1, t0x, t0y, vx, vy, glyphs, ink, kept.data());
+            set.blendSampled(row(rows[4]), x0, x1, kept.data(), ink);
+        };
+        std::vector<uint32_t> want[5] = {start, start, start, start, start};
+        std::vector<float> wantKept;
+        draw(scalar, want, wantKept);
+        EXPECT_EQ(want[4], want[3]) << "scalar blendSampled, trial " << trial;
         for (const RasterKernels* set : sets) {
-            std::vector<uint32_t> got[4] = {start, start, start, start};
-            set->blendRun(got[0].data(), n, ink, alpha);
-            set->shadeShape(got[1].data(), x0, x1, p0x, p0y, vx, vy, shape, ink);
-            set->blendCoverage(got[2].data(), coverage.data(), n, ink);
-            set->sampleGlyphs(got[3].data(), x0, x1, t0x, t0y, vx, vy, glyphs, ink);
+            std::vector<uint32_t> got[5] = {start, start, start, start, start};
+            std::vector<float> kept;
+            draw(*set, got, kept);
             EXPECT_EQ(got[0], want[0]) << set->name << " blendRun, trial " << trial;
             EXPECT_EQ(got[1], want[1]) << set->name << " shadeShape, trial " << trial;
             EXPECT_EQ(got[2], want[2]) << set->name << " blendCoverage, trial " << trial;
             EXPECT_EQ(got[3], want[3]) << set->name << " sampleGlyphs, trial " << trial;
+            EXPECT_EQ(kept, wantKept) << set->name << " sampleGlyphs' kept coverage, trial " << trial;
+            EXPECT_EQ(got[4], want[3]) << set->name << " blendSampled, trial " << trial;
         }
     }
 }

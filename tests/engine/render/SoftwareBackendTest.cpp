@@ -4,6 +4,9 @@
 #include <set>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
+#include "engine/render/Fonts.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/RasterKernels.h"
 #include "engine/render/SoftwareBackend.h"
@@ -139,6 +142,78 @@ TEST_F(SoftwareBackendBands, EveryKernelSetDrawsTheSamePixels) {
         }
     }
     EXPECT_EQ(expected.size(), 2u);
+}
+
+// Turned text drawn again through the same transform is blended from the
+// coverage its last drawing kept: the pixels stay those of filtering it,
+// after a frame that moved it too, and after a frame begun and never drawn.
+TEST_F(SoftwareBackendBands, TextDrawnAgainFromItsKeptCoverageKeepsItsPixels) {
+    auto once = [](float phase) {
+        SoftwareBackend fresh(kWidth, kHeight, 1);
+        DrawBusyFrame(fresh, phase);
+        return Read(fresh);
+    };
+    const std::vector<uint8_t> still = once(0), moved = once(7.5f), shifted = once(3);
+    for (int threads : {1, 3}) {
+        SoftwareBackend backend(kWidth, kHeight, threads);
+        int frame = 0;
+        for (float phase : {0.0f, 0.0f, 0.0f, 7.5f, 0.0f}) {
+            DrawBusyFrame(backend, phase);
+            EXPECT_TRUE(Read(backend) == (phase == 0 ? still : moved)) << threads << " threads, frame " << frame;
+            backend.Present();
+            // Seen once, then kept: nothing is reused before the third drawing.
+            if (++frame == 2) {
+                EXPECT_EQ(backend.SampledRunsReused(), 0u) << threads;
+            }
+        }
+        EXPECT_GT(backend.SampledRunsReused(), 0u) << threads;
+        // Seen, then to be kept by a frame that is begun and never drawn.
+        DrawBusyFrame(backend, 3);
+        EXPECT_TRUE(Read(backend) == shifted) << threads;
+        backend.Present();
+        DrawBusyFrame(backend, 3);
+        DrawBusyFrame(backend, 3);
+        EXPECT_TRUE(Read(backend) == shifted) << threads << " threads, after a frame never drawn";
+    }
+}
+
+// Upright text lands texel for pixel, every texel of the font's raster
+// (the backend draws only the box its letters ink, which must hold them all).
+TEST_F(SoftwareBackendBands, UprightTextIsTheFontsRasterTexelForPixel) {
+    struct Case {
+        FontFace face;
+        int size;
+        int outline;
+        const char* text;
+    };
+    for (const Case c : {Case{FontFace::Regular, 24, 0, "Été gj|"}, Case{FontFace::Bold, 18, 2, "AB"},
+                         Case{FontFace::Bold, 30, 0, " _ "}}) {
+        SDL_Surface* white = Fonts::RenderWhite(c.face, c.size, c.outline, c.text);
+        ASSERT_NE(white, nullptr) << c.text;
+        ASSERT_EQ(white->format->BytesPerPixel, 4);
+        SoftwareBackend backend(kWidth, kHeight, 1);
+        backend.Begin({0, 0, 0, 1});
+        backend.DrawGlyphs({c.face, c.size, c.outline, c.text}, {0, 0}, Place({20, 30}, 0, 1), {1, 1, 1, 1});
+        const std::vector<uint8_t> got = Read(backend);
+        int inked = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int tx = x - 20, ty = y - 30;
+                int want = 0;
+                if (tx >= 0 && ty >= 0 && tx < white->w && ty < white->h) {
+                    const Uint32 texel = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(white->pixels) +
+                                                                          ty * white->pitch + tx * 4);
+                    const int coverage = static_cast<int>((texel & white->format->Amask) >> white->format->Ashift);
+                    // The blend of white at that coverage over black.
+                    want = coverage ? (255 * static_cast<int>(static_cast<float>(coverage) / 255.0f * 256 + 0.5f)) >> 8 : 0;
+                }
+                inked += want > 0;
+                ASSERT_EQ(got[(static_cast<size_t>(y) * kWidth + x) * 4], want) << c.text << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(inked, 20) << c.text;
+        SDL_FreeSurface(white);
+    }
 }
 
 TEST_F(SoftwareBackendBands, MissingPictureIsReportedAtOnceAndDrawsNothing) {
