@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
     engine::AppOptions appOptions = ToAppOptions(*options);
     if (!app.Init(appOptions, &error)) {
         std::fprintf(stderr, "zorvic: %s\n", error.c_str());
+#if defined(__EMSCRIPTEN__)
+        engine::web::WebPage::StartFailed(error);
+#endif
         return 1;
     }
 

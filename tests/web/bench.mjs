@@ -27,10 +27,19 @@ async function load(page, url) {
   page.browserContext().on('targetcreated', onTarget);
   await page.goto(url);
   const s = await waitState(page, (st) => st.frames > 3, 'started');
-  const mainAt = await page.evaluate(() => window.zorvic.mainAt);
+  const { mainAt, marks } = await page.evaluate(() => ({
+    mainAt: window.zorvic.mainAt,
+    marks: Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name.replace('zorvic:', ''), m.startTime])),
+  }));
   await cdp.detach();
   page.browserContext().off('targetcreated', onTarget);
-  return { bytes, firstFrame: mainAt + s.startup_ms.first_frame, firstInteractive: mainAt + s.startup_ms.first_interactive };
+  // Where the start goes, from navigation: the page's script running, app.js running, the
+  // browser storage loaded (alongside the wasm compile and the content), main, the game's
+  // window and WebGL context, its scene, the first frame.
+  const phases = { boot: marks.boot, app: marks.app, storage: marks['storage-loaded'], main: mainAt,
+                   display: mainAt + s.startup_ms.display, scene: mainAt + s.startup_ms.boot,
+                   first_frame: mainAt + s.startup_ms.first_frame };
+  return { bytes, firstFrame: phases.first_frame, firstInteractive: mainAt + s.startup_ms.first_interactive, phases };
 }
 
 const cold = [];
@@ -78,15 +87,20 @@ const idle = await cost(page, 5);
 await page.goto(server.url + '?autoplay=1&fixed-dt=0.05');
 await waitState(page, (st) => st.view === 'GamePlay' && st.current_level_index >= 1, 'playing');
 const play = await cost(page, 5);
+// The heap from level 2 on (the start's one-off allocations are done by then); 0 levels skips it.
 const heapAt = async () => page.evaluate(() => Module.HEAP8.length);
-await waitState(page, (st) => st.current_level_index >= 2, 'level 2');
-const heap0 = await heapAt();
-let reached = await page.evaluate(() => window.zorvic.state());
-for (let done = Math.min(10, LEVELS); done <= LEVELS && LEVELS > 0; done += 10) {
-  reached = await waitState(page, new Function('st', `return st.current_level_index >= ${2 + done}`), `${done} more levels`, 900000);
-  console.log(`  heap ${(await heapAt()) / 1048576} MB at level ${reached.current_level_index}`);
+let heap0 = 0;
+let heap1 = 0;
+let reached = null;
+if (LEVELS > 0) {
+  await waitState(page, (st) => st.current_level_index >= 2, 'level 2');
+  heap0 = await heapAt();
+  for (let done = Math.min(10, LEVELS); done <= LEVELS; done += 10) {
+    reached = await waitState(page, new Function('st', `return st.current_level_index >= ${2 + done}`), `${done} more levels`, 900000);
+    console.log(`  heap ${(await heapAt()) / 1048576} MB at level ${reached.current_level_index}`);
+  }
+  heap1 = await heapAt();
 }
-const heap1 = await heapAt();
 const copies = await page.evaluate(() => window.zorvic.copyTimes());
 await context.close();
 
@@ -95,10 +109,13 @@ const ms = (x) => x.toFixed(0) + ' ms';
 console.log(`runs: ${RUNS} cold, ${RUNS} warm (390x844 at DPR 3, headless Chromium, WebGL on SwiftShader)`);
 console.log(`first visit, bytes transferred: ${mb(median(cold.map((r) => r.bytes)))}; warm: ${mb(median(warm.map((r) => r.bytes)))}`);
 console.log(`cold: navigation -> first frame ${ms(median(cold.map((r) => r.firstFrame)))}, -> first interactive ${ms(median(cold.map((r) => r.firstInteractive)))}`);
+const timeline = (runs) => Object.keys(runs[0].phases).map((k) => `${k} ${ms(median(runs.map((r) => r.phases[k])))}`).join(', ');
+console.log(`cold timeline (medians from navigation): ${timeline(cold)}`);
+console.log(`warm timeline (medians from navigation): ${timeline(warm)}`);
 console.log(`warm: navigation -> first frame ${ms(median(warm.map((r) => r.firstFrame)))}, -> first interactive ${ms(median(warm.map((r) => r.firstInteractive)))}`);
 console.log(`level play: ${play.msPerFrame.toFixed(2)} ms of main-thread work per frame; requestAnimationFrame delta median ${play.rafMedian.toFixed(1)} ms, p95 ${play.rafP95.toFixed(1)} ms`);
 console.log(`home screen idle: ${idle.busyPerSecond.toFixed(0)} ms of main-thread work per second (${idle.msPerFrame.toFixed(2)} ms per frame)`);
 console.log(`IndexedDB copies after commits: median ${median(copies).toFixed(1)} ms over ${copies.length}`);
-console.log(`wasm heap: ${mb(heap0)} at level 2, ${mb(heap1)} at level ${reached.current_level_index} (${(((heap1 - heap0) / heap0) * 100).toFixed(1)} % growth)`);
+if (reached) console.log(`wasm heap: ${mb(heap0)} at level 2, ${mb(heap1)} at level ${reached.current_level_index} (${(((heap1 - heap0) / heap0) * 100).toFixed(1)} % growth)`);
 await browser.close();
 await server.stop();

@@ -78,6 +78,14 @@ void WebPage::Started() {
     });
 }
 
+void WebPage::StartFailed(const std::string& why) {
+    EM_ASM(
+        {
+            if (Module.zorvicFailed) Module.zorvicFailed(UTF8ToString($0));
+        },
+        why.c_str());
+}
+
 }  // namespace engine::web
 
 // The page's window.zorvic.state() reads this; the text lives until the next call.
