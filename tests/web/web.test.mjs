@@ -268,6 +268,41 @@ test('a second finger while the first taps is ignored: one tap, where the first 
   await context.close();
 });
 
+test('a purchase is confirmed to the store only once its coins are in IndexedDB, and kept over a reload', async () => {
+  const { context, page } = await openPage();
+  await page.goto(server.url + '?open=shop');
+  const before = await waitState(page, (s) => s.view === 'Shop' && s.frames > 90, 'the shop');
+  await saved(page);
+  // The copies to IndexedDB are held back from here on, as on a slow or busy disk.
+  await page.evaluate(() => {
+    const real = Module.FS.syncfs;
+    window.heldCopies = [];
+    window.releaseCopies = () => { Module.FS.syncfs = real; for (const go of window.heldCopies.splice(0)) go(); };
+    Module.FS.syncfs = (populate, done) => { window.heldCopies.push(() => real.call(Module.FS, populate, done)); };
+  });
+  const unconfirmed = () => page.evaluate(() => JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/purchases.json'))).unconfirmed.length);
+  await page.touchscreen.tap(...SHOP.handful);
+  const f = (await page.evaluate(() => window.zorvic.state())).frames;
+  await waitState(page, new Function('s', `return s.frames > ${f + 30}`), 'the purchase sheet');
+  await page.touchscreen.tap(...SHOP.buy);
+  const credited = await waitState(page, new Function('s', `return s.coins === ${before.coins + 300}`), 'the coins credited');
+  // Many frames later, the coins' commit is still only in memory: the store has not been told.
+  await waitState(page, new Function('s', `return s.frames > ${credited.frames + 60}`), 'frames');
+  assert.ok(await page.evaluate(() => window.heldCopies.length > 0), 'a copy was asked for');
+  assert.equal(await unconfirmed(), 1, 'the purchase stays pending while its coins are not stored');
+  // The copy lands: the purchase is confirmed.
+  await page.evaluate(() => window.releaseCopies());
+  await page.waitForFunction(() => JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/purchases.json'))).unconfirmed.length === 0,
+                             { timeout: 60000, polling: 50 });
+  await saved(page);
+  await page.goto('about:blank');
+  await page.goto(server.url + '?open=shop');
+  const reloaded = await waitState(page, (s) => s.frames > 10, 'the game back');
+  assert.equal(reloaded.coins, before.coins + 300);
+  assert.equal(await unconfirmed(), 0, 'not delivered a second time');
+  await context.close();
+});
+
 test('turning the phone: portrait, landscape and back, the game follows at the screen density and keeps its place', async () => {
   const { context, page, log } = await openPage();
   await page.goto(server.url + '?seed=1');

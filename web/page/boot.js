@@ -58,6 +58,7 @@
   let scheduled = false;
   let syncing = false;
   const copyTimes = [];   // ms per copy, for scripts/web-bench
+  let tickets = [];       // the game's WhenStored tickets waiting for the next copy to begin
   // Asked for after every commit: marks the change at once (saved() turns
   // false), copies on the next turn, when the commit has finished.
   function flush() {
@@ -67,18 +68,38 @@
     scheduled = true;
     setTimeout(copy, 0);
   }
+  // The tab going away: the copy starts now, not on a next turn that may never come.
+  function flushNow() {
+    if (!storageOk || !mounted || (!wanted && !scheduled)) return;
+    wanted = true;
+    copy();
+  }
+  // The game's ticket is answered once a copy that begins after now has landed.
+  function whenStored(ticket) {
+    if (!storageOk || !mounted) return;
+    tickets.push(ticket);
+    flush();
+  }
   function copy() {
     scheduled = false;
     if (syncing || !wanted) return;
     wanted = false;
     syncing = true;
+    const carried = tickets;
+    tickets = [];
     const began = performance.now();
     Module.FS.syncfs(false, (err) => {
       syncing = false;
       if (copyTimes.length < 1000) copyTimes.push(performance.now() - began);
       // A file that went between the listing and the copy (a journal the
       // store deleted meanwhile) fails the copy: it runs again on what is there now.
-      if (err) { console.warn('Zorvic: copying to the browser storage failed, again:', err.errno, err.message); wanted = true; }
+      if (err) {
+        console.warn('Zorvic: copying to the browser storage failed, again:', err.errno, err.message);
+        wanted = true;
+        tickets = carried.concat(tickets);
+      } else {
+        for (const ticket of carried) Module._zorvic_stored(ticket);
+      }
       if (wanted) { scheduled = true; setTimeout(copy, err ? 50 : 0); }
     });
   }
@@ -108,7 +129,7 @@
   function openStorageEarly() {
     try { if (self.indexedDB) Module.IDBFS.getDB('/data', () => {}); } catch (e) {}
   }
-  document.addEventListener('visibilitychange', () => { if (document.hidden) flush(); });
+  document.addEventListener('visibilitychange', () => { if (document.hidden) flushNow(); });
   // Reminders become the system's notifications once the player allows them (asked on the first
   // tap, a gesture being required); until then, and when refused, the game shows them as its toast.
   canvas.addEventListener('pointerup', () => {
@@ -116,7 +137,7 @@
       Notification.requestPermission().catch(() => {});
     }
   }, { once: true });
-  addEventListener('pagehide', flush);
+  addEventListener('pagehide', flushNow);
 
   // Typing goes through a real field: phones raise their keyboard for it and compose into it.
   function pushText(text) { if (text) Module.ccall('zorvic_text', null, ['string'], [text]); }
@@ -168,6 +189,7 @@
     onAbort: () => show('Zorvic stopped unexpectedly. Reload the page to play on; your progress is kept.', true),
     zorvicInset: (side) => parseFloat(getComputedStyle(insets)['padding-' + side]) || 0,
     zorvicFlushStorage: flush,
+    zorvicWhenStored: whenStored,
     zorvicStarted: () => { started = true; notice.hidden = true; },
     zorvicFailed: (why) => {
       console.warn('Zorvic: the game could not start:', why);
