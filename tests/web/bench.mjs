@@ -1,7 +1,7 @@
 // scripts/web-bench: load and play figures of the browser build, medians,
 // on headless Chromium against zorvic-server on loopback (not a test).
 import fs from 'node:fs';
-import { startServer, launchBrowser, waitState, PHONE } from './harness.mjs';
+import { startServer, launchBrowser, waitState, PHONE, SMALL_PHONE } from './harness.mjs';
 
 const [serverBin, webRoot, runsArg, levelsArg] = process.argv.slice(2);
 const RUNS = Number(runsArg || 10);
@@ -87,22 +87,32 @@ const idle = await cost(page, 5);
 await page.goto(server.url + '?autoplay=1&fixed-dt=0.05');
 await waitState(page, (st) => st.view === 'GamePlay' && st.current_level_index >= 1, 'playing');
 const play = await cost(page, 5);
-// The heap from level 2 on (the start's one-off allocations are done by then); 0 levels skips it.
-const heapAt = async () => page.evaluate(() => Module.HEAP8.length);
-let heap0 = 0;
-let heap1 = 0;
+// The heap from level 2 on (the start's one-off allocations are done by then), in a page of
+// its own on a small screen at a long fixed step, so 100 levels take minutes rather than an
+// hour (what is allocated per level does not depend on the screen); 0 levels skips it.
+// Two figures: the wasm memory (it only grows) and what the allocator holds in use.
+const heapAt = async (p) => p.evaluate(() => ({ memory: Module.HEAP8.length, inUse: Module._zorvic_heap_in_use() }));
+let heap0 = null;
+let heap1 = null;
 let reached = null;
-if (LEVELS > 0) {
-  await waitState(page, (st) => st.current_level_index >= 2, 'level 2');
-  heap0 = await heapAt();
-  for (let done = Math.min(10, LEVELS); done <= LEVELS; done += 10) {
-    reached = await waitState(page, new Function('st', `return st.current_level_index >= ${2 + done}`), `${done} more levels`, 900000);
-    console.log(`  heap ${(await heapAt()) / 1048576} MB at level ${reached.current_level_index}`);
-  }
-  heap1 = await heapAt();
-}
-const copies = await page.evaluate(() => window.zorvic.copyTimes());
+let copies = await page.evaluate(() => window.zorvic.copyTimes());
 await context.close();
+if (LEVELS > 0) {
+  const heapContext = await browser.createBrowserContext();
+  const heapPage = await heapContext.newPage();
+  await heapPage.setViewport(SMALL_PHONE);
+  await heapPage.goto(server.url + '?autoplay=1&seed=3&fixed-dt=0.1');
+  await waitState(heapPage, (st) => st.current_level_index >= 2, 'level 2');
+  heap0 = await heapAt(heapPage);
+  for (let done = Math.min(10, LEVELS); done <= LEVELS; done += 10) {
+    reached = await waitState(heapPage, new Function('st', `return st.current_level_index >= ${2 + done}`), `${done} more levels`, 900000);
+    const h = await heapAt(heapPage);
+    console.log(`  level ${reached.current_level_index}: wasm memory ${(h.memory / 1048576).toFixed(0)} MB, in use ${(h.inUse / 1048576).toFixed(2)} MB`);
+  }
+  heap1 = await heapAt(heapPage);
+  copies = copies.concat(await heapPage.evaluate(() => window.zorvic.copyTimes()));
+  await heapContext.close();
+}
 
 const mb = (b) => (b / 1048576).toFixed(2) + ' MB';
 const ms = (x) => x.toFixed(0) + ' ms';
@@ -116,6 +126,9 @@ console.log(`warm: navigation -> first frame ${ms(median(warm.map((r) => r.first
 console.log(`level play: ${play.msPerFrame.toFixed(2)} ms of main-thread work per frame; requestAnimationFrame delta median ${play.rafMedian.toFixed(1)} ms, p95 ${play.rafP95.toFixed(1)} ms`);
 console.log(`home screen idle: ${idle.busyPerSecond.toFixed(0)} ms of main-thread work per second (${idle.msPerFrame.toFixed(2)} ms per frame)`);
 console.log(`IndexedDB copies after commits: median ${median(copies).toFixed(1)} ms over ${copies.length}`);
-if (reached) console.log(`wasm heap: ${mb(heap0)} at level 2, ${mb(heap1)} at level ${reached.current_level_index} (${(((heap1 - heap0) / heap0) * 100).toFixed(1)} % growth)`);
+if (reached) {
+  const growth = (a, b) => (((b - a) / a) * 100).toFixed(1) + ' %';
+  console.log(`wasm heap over ${reached.current_level_index - 2} autoplayed levels (360x640, fixed step 0.1 s): memory ${mb(heap0.memory)} -> ${mb(heap1.memory)} (${growth(heap0.memory, heap1.memory)}), in use ${mb(heap0.inUse)} -> ${mb(heap1.inUse)} (${growth(heap0.inUse, heap1.inUse)})`);
+}
 await browser.close();
 await server.stop();
