@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__)
     // Before anything opens the store: each commit reaches the browser's storage.
     engine::web::PersistentStorage::FlushAfterEachCommit();
+    // What waits for a durable commit (a purchase's confirmation) waits for IndexedDB too.
+    engine::PreferenceStore::SetDurableGate(engine::web::PersistentStorage::WhenStored);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -154,6 +156,9 @@ int main(int argc, char** argv) {
     engine::AppOptions appOptions = ToAppOptions(*options);
     if (!app.Init(appOptions, &error)) {
         std::fprintf(stderr, "zorvic: %s\n", error.c_str());
+#if defined(__EMSCRIPTEN__)
+        engine::web::WebPage::StartFailed(error);
+#endif
         return 1;
     }
 

@@ -105,6 +105,11 @@ std::function<void()>& CommitHook() {
     return hook;
 }
 
+std::function<void(std::function<void()>)>& DurableGate() {
+    static std::function<void(std::function<void()>)> gate;
+    return gate;
+}
+
 // Keeps the damaged file (and its journal, which must not be replayed into
 // the fresh store) under a new name; nothing is deleted.
 std::optional<std::string> MoveAside(const std::string& path) {
@@ -547,7 +552,8 @@ struct PreferenceStore::Writer {
         for (const std::string& line : batch.lines) Log::Info(line);
         if (!batch.ops.empty() && CommitHook()) CommitHook()();
         for (auto& fn : batch.done) {
-            if (Threaded()) MainThread::Post(std::move(fn));
+            if (!path.empty() && DurableGate()) DurableGate()(std::move(fn));
+            else if (Threaded()) MainThread::Post(std::move(fn));
             else fn();
         }
     }
@@ -738,6 +744,10 @@ PreferenceStore& PreferenceStore::Instance() {
 }
 
 void PreferenceStore::SetCommitHook(std::function<void()> hook) { CommitHook() = std::move(hook); }
+
+void PreferenceStore::SetDurableGate(std::function<void(std::function<void()>)> gate) {
+    DurableGate() = std::move(gate);
+}
 
 bool PreferenceStore::WaitingForFile() const { return impl_->waiting; }
 

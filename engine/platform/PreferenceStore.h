@@ -34,6 +34,11 @@ public:
     // Called on the thread that committed, after each transaction is durable
     // (a browser build flushes its persistent storage here).
     static void SetCommitHook(std::function<void()> hook);
+    // Where a committed file is kept only once the platform has copied it on
+    // (a browser build mirrors its files to IndexedDB after the commit), the
+    // WhenCommitted handlers are handed to gate, which runs each once the copy
+    // holds its writes.
+    static void SetDurableGate(std::function<void(std::function<void()>)> gate);
 
     // The file exists but another program holds it: nothing has been read.
     bool WaitingForFile() const;

@@ -166,7 +166,11 @@ bool Renderer::CreateForWindow(SDL_Window* window, std::string* error, WindowDra
         }
     }
 #endif
+#ifndef __EMSCRIPTEN__
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+#endif
+    // A page without WebGL would fall back to SDL's 2D-canvas copy of whole frames, too slow
+    // at a phone's density to play: the page tells the player instead.
     if (!renderer) {
         if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;

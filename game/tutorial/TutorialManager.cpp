@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/Tuile.h"
@@ -123,20 +124,24 @@ std::string TutorialManager::HtmlColor(engine::Color color) {
     return buffer;
 }
 
-GameObject* TutorialManager::CopyControl(GameObject* source, GameObject* parent) {
-    if (!source || !parent) return nullptr;
-    GameObject* copy = parent->CreateChild(source->name() + "Copy");
-    engine::RectTransform& t = copy->Transform();
-    const engine::RectTransform& s = source->Transform();
+void TutorialManager::PlaceCopy(const GameObject& source, GameObject& copy) {
+    engine::RectTransform& t = copy.Transform();
+    const engine::RectTransform& s = source.Transform();
     t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     t.pivot = s.pivot;
     t.SetSize(s.Size());
     const engine::Vec3 lossy = s.LossyScale();
-    const engine::Vec3 parentScale = parent->Transform().LossyScale();
+    const engine::Vec3 parentScale = copy.Parent() ? copy.Parent()->Transform().LossyScale() : engine::Vec3{1, 1, 1};
     t.SetLocalScale({parentScale.x != 0 ? lossy.x / parentScale.x : 1, parentScale.y != 0 ? lossy.y / parentScale.y : 1,
                      1});
     t.SetLocalEulerAngles(s.LocalEulerAngles());
     t.SetPosition(s.Position());
+}
+
+GameObject* TutorialManager::CopyControl(GameObject* source, GameObject* parent) {
+    if (!source || !parent) return nullptr;
+    GameObject* copy = parent->CreateChild(source->name() + "Copy");
+    PlaceCopy(*source, *copy);
     CopyLooks(*source, *copy);
     // A copy of a half-faded control still shows fully.
     if (auto* group = copy->GetComponent<engine::CanvasGroup>()) group->alpha = 1;
@@ -147,6 +152,10 @@ GameObject* TutorialManager::MakeCopy(GameObject* source, GameObject* parent, st
     GameObject* copy = CopyControl(source, parent ? parent : _root);
     if (!copy) return nullptr;
     _copies.emplace_back(copy);
+    _copySources.emplace_back(source);
+    // Placed for this screen: only a later change moves it.
+    _screenSize = {engine::Screen::Width(), engine::Screen::Height()};
+    _replaceFrames = 0;
     if (onTap) {
         // The whole copy catches the tap, even between its pictures.
         if (!copy->GetComponent<engine::Image>()) copy->AddComponent<engine::Image>()->color = {0, 0, 0, 0};
@@ -160,6 +169,25 @@ void TutorialManager::DestroyCopies() {
     for (auto& copy : _copies)
         if (GameObject* go = copy.Get()) go->Destroy();
     _copies.clear();
+    _copySources.clear();
+}
+
+// A turned phone or a resized window moves the real controls: their copies go
+// with them, once the layout has placed them at the new size (the frame after).
+// Otherwise a copy stays where its control was when the step began.
+void TutorialManager::Update() {
+    const std::pair<int, int> screen{engine::Screen::Width(), engine::Screen::Height()};
+    if (screen != _screenSize) {
+        _screenSize = screen;
+        _replaceFrames = 2;
+    }
+    if (_replaceFrames == 0) return;
+    --_replaceFrames;
+    for (size_t i = 0; i < _copies.size() && i < _copySources.size(); ++i) {
+        GameObject* copy = _copies[i].Get();
+        const GameObject* source = _copySources[i].Get();
+        if (copy && source) PlaceCopy(*source, *copy);
+    }
 }
 
 void TutorialManager::MoveArrowTo(TutorialPanel& panel, GameObject* target) {
@@ -377,7 +405,10 @@ void TutorialManager::ActivateEndGroup(GameObject* coin) {
     SetText(_endGroup.text, Tr(_AdresseEndGroupMessage));
     if (GameObject* copy = MakeCopy(coin, _endGroup.slot ? _endGroup.slot : _endGroup.root, {})) {
         // Out of its card: centred in the panel's slot, its text white on the dark.
-        if (_endGroup.slot) copy->Transform().SetLocalPosition({0, 0, 0});
+        if (_endGroup.slot) {
+            copy->Transform().SetLocalPosition({0, 0, 0});
+            _copySources.back() = nullptr;  // it stays in the slot
+        }
         std::vector<engine::Text*> texts;
         copy->GetComponentsInChildren<engine::Text>(texts, true);
         for (engine::Text* text : texts) text->color = {1, 1, 1, 1};

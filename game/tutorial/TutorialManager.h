@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -140,6 +141,8 @@ public:
     // parent, drawn where and as large as the source is on screen.
     static engine::GameObject* CopyControl(engine::GameObject* source, engine::GameObject* parent);
 
+    void Update() override;
+
 private:
     void Begin(const char* step);
     engine::GameObject* FirstTileShown() const;
@@ -147,6 +150,8 @@ private:
     // The copy, tappable: the tap runs `onTap`.
     engine::GameObject* MakeCopy(engine::GameObject* source, engine::GameObject* parent, std::function<void()> onTap);
     void DestroyCopies();
+    // Where and as large as the source is on screen.
+    static void PlaceCopy(const engine::GameObject& source, engine::GameObject& copy);
     void MoveArrowTo(TutorialPanel& panel, engine::GameObject* target);
     engine::Routine BonusVideoWatch(engine::GameObject* button);
     engine::Routine FirstTileCopyRoutine(engine::Handle<Tuile> real);
@@ -157,6 +162,10 @@ private:
     bool _gameGoalDone = false;
     bool _open = false;
     std::vector<engine::Handle<engine::GameObject>> _copies;
+    // What each copy shows, in the same order.
+    std::vector<engine::Handle<engine::GameObject>> _copySources;
+    std::pair<int, int> _screenSize{0, 0};
+    int _replaceFrames = 0;
     engine::GameObject* _expected = nullptr;
     // The bonus-video step's real button and where it came from.
     engine::Handle<engine::GameObject> _movedButton;

@@ -1,7 +1,7 @@
 // scripts/web-bench: load and play figures of the browser build, medians,
 // on headless Chromium against zorvic-server on loopback (not a test).
 import fs from 'node:fs';
-import { startServer, launchBrowser, waitState, PHONE } from './harness.mjs';
+import { startServer, launchBrowser, waitState, PHONE, SMALL_PHONE } from './harness.mjs';
 
 const [serverBin, webRoot, runsArg, levelsArg] = process.argv.slice(2);
 const RUNS = Number(runsArg || 10);
@@ -27,10 +27,19 @@ async function load(page, url) {
   page.browserContext().on('targetcreated', onTarget);
   await page.goto(url);
   const s = await waitState(page, (st) => st.frames > 3, 'started');
-  const mainAt = await page.evaluate(() => window.zorvic.mainAt);
+  const { mainAt, marks } = await page.evaluate(() => ({
+    mainAt: window.zorvic.mainAt,
+    marks: Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name.replace('zorvic:', ''), m.startTime])),
+  }));
   await cdp.detach();
   page.browserContext().off('targetcreated', onTarget);
-  return { bytes, firstFrame: mainAt + s.startup_ms.first_frame, firstInteractive: mainAt + s.startup_ms.first_interactive };
+  // Where the start goes, from navigation: the page's script running, app.js running, the
+  // browser storage loaded (alongside the wasm compile and the content), main, the game's
+  // window and WebGL context, its scene, the first frame.
+  const phases = { boot: marks.boot, app: marks.app, storage: marks['storage-loaded'], main: mainAt,
+                   display: mainAt + s.startup_ms.display, scene: mainAt + s.startup_ms.boot,
+                   first_frame: mainAt + s.startup_ms.first_frame };
+  return { bytes, firstFrame: phases.first_frame, firstInteractive: mainAt + s.startup_ms.first_interactive, phases };
 }
 
 const cold = [];
@@ -78,27 +87,48 @@ const idle = await cost(page, 5);
 await page.goto(server.url + '?autoplay=1&fixed-dt=0.05');
 await waitState(page, (st) => st.view === 'GamePlay' && st.current_level_index >= 1, 'playing');
 const play = await cost(page, 5);
-const heapAt = async () => page.evaluate(() => Module.HEAP8.length);
-await waitState(page, (st) => st.current_level_index >= 2, 'level 2');
-const heap0 = await heapAt();
-let reached = await page.evaluate(() => window.zorvic.state());
-for (let done = Math.min(10, LEVELS); done <= LEVELS && LEVELS > 0; done += 10) {
-  reached = await waitState(page, new Function('st', `return st.current_level_index >= ${2 + done}`), `${done} more levels`, 900000);
-  console.log(`  heap ${(await heapAt()) / 1048576} MB at level ${reached.current_level_index}`);
-}
-const heap1 = await heapAt();
-const copies = await page.evaluate(() => window.zorvic.copyTimes());
+// The heap from level 2 on (the start's one-off allocations are done by then), in a page of
+// its own on a small screen at a long fixed step, so 100 levels take minutes rather than an
+// hour (what is allocated per level does not depend on the screen); 0 levels skips it.
+// Two figures: the wasm memory (it only grows) and what the allocator holds in use.
+const heapAt = async (p) => p.evaluate(() => ({ memory: Module.HEAP8.length, inUse: Module._zorvic_heap_in_use() }));
+let heap0 = null;
+let heap1 = null;
+let reached = null;
+let copies = await page.evaluate(() => window.zorvic.copyTimes());
 await context.close();
+if (LEVELS > 0) {
+  const heapContext = await browser.createBrowserContext();
+  const heapPage = await heapContext.newPage();
+  await heapPage.setViewport(SMALL_PHONE);
+  await heapPage.goto(server.url + '?autoplay=1&seed=3&fixed-dt=0.1');
+  await waitState(heapPage, (st) => st.current_level_index >= 2, 'level 2');
+  heap0 = await heapAt(heapPage);
+  for (let done = Math.min(10, LEVELS); done <= LEVELS; done += 10) {
+    reached = await waitState(heapPage, new Function('st', `return st.current_level_index >= ${2 + done}`), `${done} more levels`, 900000);
+    const h = await heapAt(heapPage);
+    console.log(`  level ${reached.current_level_index}: wasm memory ${(h.memory / 1048576).toFixed(0)} MB, in use ${(h.inUse / 1048576).toFixed(2)} MB`);
+  }
+  heap1 = await heapAt(heapPage);
+  copies = copies.concat(await heapPage.evaluate(() => window.zorvic.copyTimes()));
+  await heapContext.close();
+}
 
 const mb = (b) => (b / 1048576).toFixed(2) + ' MB';
 const ms = (x) => x.toFixed(0) + ' ms';
 console.log(`runs: ${RUNS} cold, ${RUNS} warm (390x844 at DPR 3, headless Chromium, WebGL on SwiftShader)`);
 console.log(`first visit, bytes transferred: ${mb(median(cold.map((r) => r.bytes)))}; warm: ${mb(median(warm.map((r) => r.bytes)))}`);
 console.log(`cold: navigation -> first frame ${ms(median(cold.map((r) => r.firstFrame)))}, -> first interactive ${ms(median(cold.map((r) => r.firstInteractive)))}`);
+const timeline = (runs) => Object.keys(runs[0].phases).map((k) => `${k} ${ms(median(runs.map((r) => r.phases[k])))}`).join(', ');
+console.log(`cold timeline (medians from navigation): ${timeline(cold)}`);
+console.log(`warm timeline (medians from navigation): ${timeline(warm)}`);
 console.log(`warm: navigation -> first frame ${ms(median(warm.map((r) => r.firstFrame)))}, -> first interactive ${ms(median(warm.map((r) => r.firstInteractive)))}`);
 console.log(`level play: ${play.msPerFrame.toFixed(2)} ms of main-thread work per frame; requestAnimationFrame delta median ${play.rafMedian.toFixed(1)} ms, p95 ${play.rafP95.toFixed(1)} ms`);
 console.log(`home screen idle: ${idle.busyPerSecond.toFixed(0)} ms of main-thread work per second (${idle.msPerFrame.toFixed(2)} ms per frame)`);
 console.log(`IndexedDB copies after commits: median ${median(copies).toFixed(1)} ms over ${copies.length}`);
-console.log(`wasm heap: ${mb(heap0)} at level 2, ${mb(heap1)} at level ${reached.current_level_index} (${(((heap1 - heap0) / heap0) * 100).toFixed(1)} % growth)`);
+if (reached) {
+  const growth = (a, b) => (((b - a) / a) * 100).toFixed(1) + ' %';
+  console.log(`wasm heap over ${reached.current_level_index - 2} autoplayed levels (360x640, fixed step 0.1 s): memory ${mb(heap0.memory)} -> ${mb(heap1.memory)} (${growth(heap0.memory, heap1.memory)}), in use ${mb(heap0.inUse)} -> ${mb(heap1.inUse)} (${growth(heap0.inUse, heap1.inUse)})`);
+}
 await browser.close();
 await server.stop();

@@ -54,6 +54,8 @@ export async function launchBrowser(extraArgs = []) {
 }
 
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A small screen for the long autoplayed runs: SwiftShader draws it at the display's full rate.
+export const SMALL_PHONE = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 export const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 // Waits until the game reports a state for which pred (a function of the

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { startServer, launchBrowser, waitState, decodePng, distinctColours, PHONE, TABLET } from './harness.mjs';
+import { startServer, launchBrowser, waitState, decodePng, distinctColours, PHONE, TABLET, SMALL_PHONE } from './harness.mjs';
 
 const SERVER = process.env.ZORVIC_SERVER;
 const WEB_ROOT = process.env.ZORVIC_WEB_ROOT;
@@ -46,6 +46,17 @@ async function shot(page, name) {
     fs.writeFileSync(path.join(SHOTS, name + '.png'), buffer);
   }
   return decodePng(Buffer.from(buffer));
+}
+
+// Asks the server until answer() gives something; the deadline only bounds a failure.
+async function untilServer(answer, what, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const got = await answer();
+    if (got) return got;
+    if (Date.now() > end) throw new Error('waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 100));
+  }
 }
 
 async function saved(page) {
@@ -135,7 +146,7 @@ test('real touches on the tiles the first level asks for win it', async () => {
   await context.close();
 });
 
-test('tournaments against the server: a player named "Zoé" by typing into the page\'s text field, a tournament game started, the player kept over a reload', async () => {
+test('tournaments against the server: a player named "Zoé" by typing into the page\'s text field, kept over a reload, plays a tournament game to the end and its time reaches the server\'s ranking', async () => {
   const { context, page } = await openPage();
   await page.goto(server.url + '?open=account');
   // The tournament list comes from zorvic-server on the page's origin, then the account view opens.
@@ -159,9 +170,14 @@ test('tournaments against the server: a player named "Zoé" by typing into the p
   assert.equal(created.view, 'GamePlay', 'the tournament game starts once the server has made the player');
   await shot(page, 'account-created');
   await saved(page);
+
+  // Back with the bot playing: it plays the solo levels that open the tournaments, then a
+  // tournament game with the account kept from the first visit (without one it would make
+  // its own). A small screen at a short fixed step keeps this quick on slow machines.
   await page.goto('about:blank');
-  await page.goto(server.url);
-  await waitState(page, (st) => st.frames > 30, 'the game back');
+  await page.setViewport(SMALL_PHONE);
+  await page.goto(server.url + '?autoplay=1&seed=3&fixed-dt=0.1');
+  await waitState(page, (st) => st.frames > 1, 'the game back');
   // The player's name, as typed (UTF-8), is in the preference file loaded back from IndexedDB.
   const kept = await page.evaluate(() => {
     const bytes = Module.FS.readFile('/data/prefs.sqlite');
@@ -173,6 +189,143 @@ test('tournaments against the server: a player named "Zoé" by typing into the p
     return false;
   });
   assert.ok(kept, `the player is kept over the reload (${JSON.stringify(created)})`);
+  const played = await waitState(page, (st) => st.tournament_posted && st.tournament_posted !== 'pending',
+                                 'a tournament game played and its score posted', 900000);
+  await shot(page, 'tournament-result');
+  assert.equal(played.tournament_posted, 'success', JSON.stringify(played));
+  assert.ok(played.tournament_time > 0, JSON.stringify(played));
+  // The server's side: its published tournament list ranks the time under the typed name.
+  // It publishes after answering, so the file is read until it holds the row.
+  const row = await untilServer(async () => {
+    const list = await (await fetch(server.url + 'zorvic/tournaments.json')).json();
+    for (const t of list) {
+      const found = (t.ranking || []).find((r) => r.u === 'Zoé');
+      if (found) return found;
+    }
+    return null;
+  }, 'the score in the published ranking');
+  assert.equal(row.s, played.tournament_time, JSON.stringify(row));
+  assert.equal(row.r, played.tournament_rank, JSON.stringify(row));
+  await context.close();
+});
+
+// The shop's price buttons and its purchase sheet on the phone screen, in CSS pixels.
+const SHOP = { handful: [102, 353], bag: [287, 353], top: [195, 60], buy: [280, 782] };
+
+test('a second finger while the first taps is ignored: one tap, where the first finger is, whatever the second does', async () => {
+  const { context, page, log } = await openPage();
+  await page.goto(server.url + '?open=shop&verbose=1');
+  let state = await waitState(page, (s) => s.view === 'Shop' && s.frames > 90, 'the shop');
+  // What the browser itself saw, so the cases are sure to be two-finger ones.
+  await page.evaluate(() => {
+    window.fingers = 0;
+    document.getElementById('canvas').addEventListener('touchstart', (e) => { window.fingers = Math.max(window.fingers, e.touches.length); });
+  });
+  const settle = async () => {
+    const f = (await page.evaluate(() => window.zorvic.state())).frames;
+    return waitState(page, new Function('s', `return s.frames > ${f + 30}`), 'frames');
+  };
+  const t = page.touchscreen;
+  const cases = [
+    ['the second finger lifts first', async () => {
+      const a = await t.touchStart(...SHOP.handful);
+      const b = await t.touchStart(...SHOP.bag);
+      await b.end();
+      await a.end();
+    }],
+    ['the first finger lifts first', async () => {
+      const a = await t.touchStart(...SHOP.handful);
+      const b = await t.touchStart(...SHOP.bag);
+      await a.end();
+      await b.move(SHOP.bag[0], SHOP.bag[1] + 40);
+      await b.end();
+    }],
+    ['the second finger drags across the screen', async () => {
+      const a = await t.touchStart(...SHOP.handful);
+      const b = await t.touchStart(...SHOP.bag);
+      for (let i = 1; i <= 5; i++) await b.move(SHOP.bag[0] - i * 30, SHOP.bag[1] - i * 55);
+      await b.end();
+      await a.end();
+    }],
+  ];
+  for (const [name, gesture] of cases) {
+    const before = state.coins;
+    const bought = log.filter((l) => /purchase of .* confirmed/.test(l)).length;
+    await page.evaluate(() => { window.fingers = 0; });
+    await gesture();
+    assert.equal(await page.evaluate(() => window.fingers), 2, `${name}: two fingers on the screen`);
+    await settle();
+    await shot(page, 'two-fingers-' + name.replace(/\W+/g, '-'));
+    await t.tap(...SHOP.buy);
+    state = await waitState(page, new Function('s', `return s.coins !== ${before}`), `${name}: the purchase paid`);
+    await settle();
+    state = await page.evaluate(() => window.zorvic.state());
+    // The first finger's pack (300 coins) alone: no second sheet, no refused second purchase.
+    assert.equal(state.coins, before + 300, name);
+    assert.equal(log.filter((l) => /purchase of .* confirmed/.test(l)).length, bought + 1, name);
+    assert.ok(!log.some((l) => /refused/.test(l)), `${name}:\n${log.join('\n')}`);
+  }
+  await context.close();
+});
+
+test('a purchase is confirmed to the store only once its coins are in IndexedDB, and kept over a reload', async () => {
+  const { context, page } = await openPage();
+  await page.goto(server.url + '?open=shop');
+  const before = await waitState(page, (s) => s.view === 'Shop' && s.frames > 90, 'the shop');
+  await saved(page);
+  // The copies to IndexedDB are held back from here on, as on a slow or busy disk.
+  await page.evaluate(() => {
+    const real = Module.FS.syncfs;
+    window.heldCopies = [];
+    window.releaseCopies = () => { Module.FS.syncfs = real; for (const go of window.heldCopies.splice(0)) go(); };
+    Module.FS.syncfs = (populate, done) => { window.heldCopies.push(() => real.call(Module.FS, populate, done)); };
+  });
+  const unconfirmed = () => page.evaluate(() => JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/purchases.json'))).unconfirmed.length);
+  await page.touchscreen.tap(...SHOP.handful);
+  const f = (await page.evaluate(() => window.zorvic.state())).frames;
+  await waitState(page, new Function('s', `return s.frames > ${f + 30}`), 'the purchase sheet');
+  await page.touchscreen.tap(...SHOP.buy);
+  const credited = await waitState(page, new Function('s', `return s.coins === ${before.coins + 300}`), 'the coins credited');
+  // Many frames later, the coins' commit is still only in memory: the store has not been told.
+  await waitState(page, new Function('s', `return s.frames > ${credited.frames + 60}`), 'frames');
+  assert.ok(await page.evaluate(() => window.heldCopies.length > 0), 'a copy was asked for');
+  assert.equal(await unconfirmed(), 1, 'the purchase stays pending while its coins are not stored');
+  // The copy lands: the purchase is confirmed.
+  await page.evaluate(() => window.releaseCopies());
+  await page.waitForFunction(() => JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/purchases.json'))).unconfirmed.length === 0,
+                             { timeout: 60000, polling: 50 });
+  await saved(page);
+  await page.goto('about:blank');
+  await page.goto(server.url + '?open=shop');
+  const reloaded = await waitState(page, (s) => s.frames > 10, 'the game back');
+  assert.equal(reloaded.coins, before.coins + 300);
+  assert.equal(await unconfirmed(), 0, 'not delivered a second time');
+  await context.close();
+});
+
+test('turning the phone: portrait, landscape and back, the game follows at the screen density and keeps its place', async () => {
+  const { context, page, log } = await openPage();
+  await page.goto(server.url + '?seed=1');
+  const first = await waitState(page, (s) => s.view === 'GamePlay' && s.frames > 90, 'the first level');
+  const turns = [['portrait', PHONE], ['landscape', { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true }],
+                 ['portrait-again', PHONE]];
+  for (const [name, viewport] of turns) {
+    await page.setViewport(viewport);
+    // The canvas takes the new size at one pixel per device pixel, and frames go on.
+    await page.waitForFunction((w, h) => {
+      const c = document.getElementById('canvas');
+      return c.width === w && c.height === h;
+    }, { timeout: 60000, polling: 50 }, viewport.width * viewport.deviceScaleFactor, viewport.height * viewport.deviceScaleFactor);
+    const f = (await page.evaluate(() => window.zorvic.state())).frames;
+    const state = await waitState(page, new Function('s', `return s.frames > ${f + 30}`), `${name}: frames drawn`);
+    assert.equal(state.view, first.view, name);
+    assert.equal(state.current_level_index, first.current_level_index, name);
+    assert.equal(state.list_title, first.list_title, name);
+    const png = await shot(page, 'turn-' + name);
+    assert.equal(png.width, viewport.width * viewport.deviceScaleFactor, name);
+    assert.ok(distinctColours(png) > 20, `${name}: the screenshot is not blank`);
+  }
+  assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
   await context.close();
 });
 

@@ -5,6 +5,9 @@
 (() => {
   'use strict';
   const FILES = @FILES@;
+  // The start's steps on the page's timeline, for scripts/web-bench.
+  const mark = (name) => { try { performance.mark('zorvic:' + name); } catch (e) {} };
+  mark('boot');
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
   const spinner = document.getElementById('spinner');
@@ -22,14 +25,21 @@
   }
   retry.addEventListener('click', () => location.reload());
 
-  const probe = document.createElement('canvas');
+  const NO_WEBGL = 'Zorvic cannot run in this browser: WebGL is off or missing. Turn on hardware acceleration, or open it in an up-to-date browser.';
   if (typeof WebAssembly !== 'object') {
     show('Zorvic cannot run in this browser: it lacks WebAssembly. Please open it in an up-to-date browser.', false);
     return;
   }
-  if (!(probe.getContext('webgl2') || probe.getContext('webgl'))) {
-    show('Zorvic cannot run in this browser: WebGL is off or missing. Turn on hardware acceleration, or open it in an up-to-date browser.', false);
+  // A browser built without WebGL is told at once. One that has it switched off is found
+  // when the game cannot draw (zorvicFailed): a trial context up front would cost the
+  // start about as much as the game's own.
+  if (typeof WebGLRenderingContext === 'undefined') {
+    show(NO_WEBGL, false);
     return;
+  }
+  function webglWorks() {
+    const probe = document.createElement('canvas');
+    return !!(probe.getContext('webgl2') || probe.getContext('webgl'));
   }
 
   // The URL's parameters as the command line takes them: ?autoplay=1&seed=7&lang=fr&open=shop&clock-offset=7200
@@ -48,6 +58,7 @@
   let scheduled = false;
   let syncing = false;
   const copyTimes = [];   // ms per copy, for scripts/web-bench
+  let tickets = [];       // the game's WhenStored tickets waiting for the next copy to begin
   // Asked for after every commit: marks the change at once (saved() turns
   // false), copies on the next turn, when the commit has finished.
   function flush() {
@@ -57,18 +68,38 @@
     scheduled = true;
     setTimeout(copy, 0);
   }
+  // The tab going away: the copy starts now, not on a next turn that may never come.
+  function flushNow() {
+    if (!storageOk || !mounted || (!wanted && !scheduled)) return;
+    wanted = true;
+    copy();
+  }
+  // The game's ticket is answered once a copy that begins after now has landed.
+  function whenStored(ticket) {
+    if (!storageOk || !mounted) return;
+    tickets.push(ticket);
+    flush();
+  }
   function copy() {
     scheduled = false;
     if (syncing || !wanted) return;
     wanted = false;
     syncing = true;
+    const carried = tickets;
+    tickets = [];
     const began = performance.now();
     Module.FS.syncfs(false, (err) => {
       syncing = false;
       if (copyTimes.length < 1000) copyTimes.push(performance.now() - began);
       // A file that went between the listing and the copy (a journal the
       // store deleted meanwhile) fails the copy: it runs again on what is there now.
-      if (err) { console.warn('Zorvic: copying to the browser storage failed, again:', err.errno, err.message); wanted = true; }
+      if (err) {
+        console.warn('Zorvic: copying to the browser storage failed, again:', err.errno, err.message);
+        wanted = true;
+        tickets = carried.concat(tickets);
+      } else {
+        for (const ticket of carried) Module._zorvic_stored(ticket);
+      }
       if (wanted) { scheduled = true; setTimeout(copy, err ? 50 : 0); }
     });
   }
@@ -88,12 +119,17 @@
     if (!idb) { refuse('no IndexedDB'); return; }
     FS.mount(Module.IDBFS, {}, '/data');
     Module.addRunDependency('zorvic-storage');
+    mark('storage-start');
     FS.syncfs(true, (err) => {
+      mark('storage-loaded');
       if (err) { FS.unmount('/data'); refuse(err); } else mounted = true;
       Module.removeRunDependency('zorvic-storage');
     });
   }
-  document.addEventListener('visibilitychange', () => { if (document.hidden) flush(); });
+  function openStorageEarly() {
+    try { if (self.indexedDB) Module.IDBFS.getDB('/data', () => {}); } catch (e) {}
+  }
+  document.addEventListener('visibilitychange', () => { if (document.hidden) flushNow(); });
   // Reminders become the system's notifications once the player allows them (asked on the first
   // tap, a gesture being required); until then, and when refused, the game shows them as its toast.
   canvas.addEventListener('pointerup', () => {
@@ -101,7 +137,7 @@
       Notification.requestPermission().catch(() => {});
     }
   }, { once: true });
-  addEventListener('pagehide', flush);
+  addEventListener('pagehide', flushNow);
 
   // Typing goes through a real field: phones raise their keyboard for it and compose into it.
   function pushText(text) { if (text) Module.ccall('zorvic_text', null, ['string'], [text]); }
@@ -120,19 +156,46 @@
     else if (e.key === 'Escape') field.blur();
   });
 
+  // The wasm compiles while app.js downloads and runs, instead of after.
+  const DOWNLOAD_FAILED = 'Zorvic could not be downloaded completely. Check the connection and try again.';
+  const wasmUrl = FILES['app.wasm'];
+  const compiling = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch(wasmUrl, { credentials: 'same-origin' })).catch(() => null)
+    : Promise.resolve(null);
+  function instantiateWasm(imports, receive) {
+    compiling
+      // Streaming refused (a proxy's wrong type, say): the bytes compiled in one go.
+      .then((module) => module || fetch(wasmUrl, { credentials: 'same-origin' })
+        .then((r) => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+        .then((bytes) => WebAssembly.compile(bytes)))
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((e) => { console.warn('Zorvic: the wasm failed:', e); if (!started) show(DOWNLOAD_FAILED, true); });
+    return {};
+  }
+
   window.Module = {
     canvas,
+    instantiateWasm,
     arguments: args,
     locateFile: (path) => FILES[path] || path,
+    // As soon as app.js runs, the storage's database opens while the wasm compiles and the
+    // content arrives; its files load into memory (preRun) once the wasm's memory exists.
+    preInit: [() => { mark('app'); openStorageEarly(); }],
     preRun: [mountStorage],
     // Navigation to main, for the startup figures of scripts/web-bench.
-    onRuntimeInitialized: () => { window.zorvic.mainAt = performance.now(); },
+    onRuntimeInitialized: () => { mark('runtime'); window.zorvic.mainAt = performance.now(); },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: () => show('Zorvic stopped unexpectedly. Reload the page to play on; your progress is kept.', true),
     zorvicInset: (side) => parseFloat(getComputedStyle(insets)['padding-' + side]) || 0,
     zorvicFlushStorage: flush,
+    zorvicWhenStored: whenStored,
     zorvicStarted: () => { started = true; notice.hidden = true; },
+    zorvicFailed: (why) => {
+      console.warn('Zorvic: the game could not start:', why);
+      const webgl = webglWorks();
+      show(webgl ? 'Zorvic could not start. Reload the page to try again; your progress is kept.' : NO_WEBGL, webgl);
+    },
     zorvicTextBegin: () => { field.value = ' '; field.focus({ preventScroll: true }); },
     zorvicTextEnd: () => { if (document.activeElement === field) field.blur(); canvas.focus({ preventScroll: true }); },
   };
@@ -147,11 +210,11 @@
   };
 
   addEventListener('error', (e) => {
-    if (!started) show('Zorvic could not be downloaded completely. Check the connection and try again.', true);
+    if (!started) show(DOWNLOAD_FAILED, true);
     console.warn('Zorvic:', e.message);
   });
   addEventListener('unhandledrejection', (e) => {
-    if (!started) show('Zorvic could not be downloaded completely. Check the connection and try again.', true);
+    if (!started) show(DOWNLOAD_FAILED, true);
     console.warn('Zorvic:', e.reason);
   });
 

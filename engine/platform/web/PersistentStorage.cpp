@@ -1,7 +1,13 @@
 #include "engine/platform/web/PersistentStorage.h"
 
 #include <emscripten/em_asm.h>
+#include <emscripten/emscripten.h>
 #include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+
+#include "engine/core/MainThread.h"
 
 namespace engine::web {
 namespace {
@@ -24,6 +30,24 @@ void PersistentStorage::FlushAfterEachCommit() {
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(Register));
 }
 
+namespace {
+std::map<uint32_t, std::function<void()>>& Waiting() {
+    static std::map<uint32_t, std::function<void()>> waiting;
+    return waiting;
+}
+}  // namespace
+
+void PersistentStorage::WhenStored(std::function<void()> fn) {
+    static uint32_t next = 0;
+    const uint32_t ticket = ++next;
+    Waiting()[ticket] = std::move(fn);
+    MAIN_THREAD_ASYNC_EM_ASM(
+        {
+            if (Module.zorvicWhenStored) Module.zorvicWhenStored($0);
+        },
+        ticket);
+}
+
 void PersistentStorage::Flush() {
     MAIN_THREAD_ASYNC_EM_ASM({
         if (Module.zorvicFlushStorage) Module.zorvicFlushStorage();
@@ -31,3 +55,12 @@ void PersistentStorage::Flush() {
 }
 
 }  // namespace engine::web
+
+// The page: the copy holding this ticket's files is in IndexedDB.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorvic_stored(uint32_t ticket) {
+    auto& waiting = engine::web::Waiting();
+    const auto found = waiting.find(ticket);
+    if (found == waiting.end()) return;
+    engine::MainThread::Post(std::move(found->second));
+    waiting.erase(found);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace engine::web {
 
 // The data folder lives in the page's memory and is mirrored to IndexedDB
@@ -14,6 +16,10 @@ public:
     // From any thread; the page marks the change at once and copies on its
     // next turn, after the caller's current work.
     static void Flush();
+    // Runs fn on the main thread (at the start of a frame) once a copy that
+    // began after this call has reached IndexedDB: what the files hold now is
+    // then kept even if the tab is killed. Never without the browser's storage.
+    static void WhenStored(std::function<void()> fn);
 };
 
 }  // namespace engine::web

@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -78,6 +80,14 @@ void WebPage::Started() {
     });
 }
 
+void WebPage::StartFailed(const std::string& why) {
+    EM_ASM(
+        {
+            if (Module.zorvicFailed) Module.zorvicFailed(UTF8ToString($0));
+        },
+        why.c_str());
+}
+
 }  // namespace engine::web
 
 // The page's window.zorvic.state() reads this; the text lives until the next call.
@@ -102,6 +112,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zorvic_text(const char* utf8) {
         rest.remove_prefix(n);
     }
 }
+
+// Bytes the allocator has handed out and not had back, for scripts/web-bench's
+// leak figure (the wasm memory itself never shrinks, so its size hides small leaks).
+extern "C" EMSCRIPTEN_KEEPALIVE double zorvic_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zorvic_key(int key) {
     SDL_Event e{};

@@ -27,6 +27,9 @@ public:
     static void EndTextEntry();
     // Tells the page the game is up (its loading screen goes).
     static void Started();
+    // Tells the page the game cannot start (no WebGL context, say): it shows
+    // the player why instead of its loading screen.
+    static void StartFailed(const std::string& why);
 };
 
 }  // namespace engine::web

@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Storage.h"
 
@@ -120,6 +121,38 @@ TEST_F(PreferenceStoreTest, EveryWriteIsOnDiskOnceLanded) {
     PreferenceStore::Open(folder_ / "snapshot.sqlite");
     EXPECT_EQ(PreferenceStore::Instance().GetString("UUID"), "abc-123");
     EXPECT_EQ(PreferenceStore::Instance().GetInt("PIECE"), 42);
+}
+
+TEST_F(PreferenceStoreTest, WhenCommittedWaitsForTheDurableGateOfAFileStoreOnly) {
+    // The gate stands for a platform that keeps a committed file only once it has copied it on.
+    std::vector<std::function<void()>> held;
+    PreferenceStore::SetDurableGate([&](std::function<void()> fn) { held.push_back(std::move(fn)); });
+    struct Ungate {
+        ~Ungate() { PreferenceStore::SetDurableGate(nullptr); }
+    } ungate;
+    int confirmed = 0;
+    PreferenceStore& store = Reopen();
+    {
+        PreferenceStore::Transaction together;
+        store.SetInt("PIECE", 300);
+        store.WhenCommitted([&] { ++confirmed; });
+    }
+    store.Flush();
+    engine::MainThread::Drain();
+    EXPECT_EQ(confirmed, 0) << "committed to the file, not yet copied on";
+    ASSERT_EQ(held.size(), 1u);
+    held.front()();
+    engine::MainThread::Drain();
+    EXPECT_EQ(confirmed, 1);
+
+    // A store kept in memory by choice has nothing to copy: its handlers run as before.
+    PreferenceStore::Open("");
+    PreferenceStore::Instance().SetInt("PIECE", 1);
+    PreferenceStore::Instance().WhenCommitted([&] { ++confirmed; });
+    PreferenceStore::Instance().Flush();
+    engine::MainThread::Drain();
+    EXPECT_EQ(confirmed, 2);
+    EXPECT_EQ(held.size(), 1u);
 }
 
 TEST_F(PreferenceStoreTest, WritesOfATransactionLandTogether) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameTestScene.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/GamePlayController.h"
@@ -141,6 +142,31 @@ TEST_F(TutorialTest, TrashActionRunsTwoTenthsOfASecondAfterTheCopyIsTapped) {
     EXPECT_FALSE(tuto->IsOpen());
     world.Frames(1);
     EXPECT_EQ(tuto->_trash.root->Find("TrashCopy"), nullptr);
+}
+
+TEST_F(TutorialTest, ACopyFollowsItsControlWhenTheScreenTurnsAndOnlyThen) {
+    int taps = 0;
+    engine::Button* trash = RealButton("Trash", 300, taps);
+    tuto->ActivateTrash(trash);
+    Press(tuto->ExpectedTap());  // on to the page with the copy
+    GameObject* copy = tuto->ExpectedTap();
+    ASSERT_NE(copy, nullptr);
+    const auto at = [](const GameObject* go) { return go->Transform().Position(); };
+    EXPECT_NEAR(at(copy).x, at(trash->gameObject()).x, 0.5f);
+
+    // The control moves by itself (an animation): its copy stays where the step showed it.
+    trash->transform().SetLocalPosition({100, 0, 0});
+    world.Frames(3);
+    EXPECT_NEAR(at(copy).x - at(trash->gameObject()).x, 200, 0.5f);
+
+    // The phone turns: the layout places the control anew, and the copy goes with it.
+    engine::Screen::Set(1920, 1080, {0, 0, 1920, 1080});
+    world.Frames(1);
+    trash->transform().SetLocalPosition({-250, 40, 0});
+    world.Frames(1);
+    EXPECT_NEAR(at(copy).x, at(trash->gameObject()).x, 0.5f);
+    EXPECT_NEAR(at(copy).y, at(trash->gameObject()).y, 0.5f);
+    engine::Screen::Set(1080, 1920, {0, 0, 1080, 1920});
 }
 
 TEST_F(TutorialTest, VideoClueMessageEmbedsItsIconAndTheCopyActsLikeTheButton) {
