@@ -373,30 +373,14 @@ std::vector<int16_t> ReadCached(const std::filesystem::path& file, uint64_t key)
     return samples;
 }
 
-// Written beside and renamed into place, so a killed launch leaves either
-// the old file or the new one.
+// A cache file: never synced, never written to a nearly full disk.
 void WriteCached(const std::filesystem::path& file, uint64_t key, const std::vector<int16_t>& samples) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // A cache is never worth the last free space of the disk.
-    if (ec || !Storage::RoomForCache(file.parent_path(), samples.size() * sizeof(int16_t) + 16)) return;
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        const uint32_t count = static_cast<uint32_t>(samples.size());
-        out.write(kCacheMagic, 4);
-        out.write(reinterpret_cast<const char*>(&key), sizeof key);
-        out.write(reinterpret_cast<const char*>(&count), sizeof count);
-        out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(count * sizeof(int16_t)));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(tmp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
+    const uint32_t count = static_cast<uint32_t>(samples.size());
+    std::string content(kCacheMagic, 4);
+    content.append(reinterpret_cast<const char*>(&key), sizeof key);
+    content.append(reinterpret_cast<const char*>(&count), sizeof count);
+    content.append(reinterpret_cast<const char*>(samples.data()), count * sizeof(int16_t));
+    Storage::WriteCacheFile(file.string(), content);
 }
 
 }  // namespace

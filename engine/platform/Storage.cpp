@@ -220,6 +220,26 @@ bool Storage::WriteFileAtomic(const std::string& path, const std::string& conten
     return true;
 }
 
+bool Storage::WriteCacheFile(const std::string& path, std::string_view content) {
+    const fs::path file(path);
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    if (error || !RoomForCache(file.parent_path().string(), content.size())) return false;
+    const std::string temp = path + ".tmp";
+    bool ok = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        ok = static_cast<bool>(out.flush());
+    }
+    if (ok) fs::rename(temp, file, error);
+    if (!ok || error) {
+        fs::remove(temp, error);
+        return false;
+    }
+    return true;
+}
+
 bool Storage::Exists(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,11 @@ public:
     // Writes to a temporary file beside the target, then renames it over the
     // target, so a failed write never leaves a torn file. False on failure.
     static bool WriteFileAtomic(const std::string& path, const std::string& content);
+    // A file of a cache (one the game can make again): written beside and
+    // renamed into place, so a killed launch leaves the old file or the new
+    // one, but not synced, since losing it only costs remaking it. Skipped
+    // when the volume has no room to spare (RoomForCache). False when not written.
+    static bool WriteCacheFile(const std::string& path, std::string_view content);
     static bool Exists(const std::string& path);
 };
 

@@ -1,8 +1,6 @@
 #include "game/content/CheckedCatalogues.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -54,16 +52,9 @@ void CheckedCatalogues::Remember(const std::string& key) {
     if (keys.size() > kCacheKeys) keys.erase(keys.begin(), keys.end() - kCacheKeys);
     std::string text;
     for (const std::string& k : keys) text += k + "\n";
-    if (!engine::Storage::RoomForCache(engine::Storage::CacheDir(), text.size())) return;
-    // Renamed into place but not synced: a list lost to a crash only costs a
-    // check, and the first launch after an update waits on no disk for it.
-    const std::string temp = path + ".tmp";
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    std::error_code error;
-    if (out) std::filesystem::rename(temp, path, error);
-    if (!out || error) std::filesystem::remove(temp, error);
+    // Not synced: a list lost to a crash only costs a check, and the first
+    // launch after an update waits on no disk for it.
+    engine::Storage::WriteCacheFile(path, text);
 }
 
 }  // namespace zorvic
